@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+TEST(Log, KeepsLinesForTests) {
+  platform::SetLogToStderr(false);
+  platform::ClearLogLines();
+  platform::Log("hello world");
+  EXPECT_TRUE(platform::LogContains("hello"));
+  EXPECT_FALSE(platform::LogContains("absent"));
+  platform::SetLogToStderr(true);
+}
