@@ -1,0 +1,13 @@
+// Every picture this step makes: name, 1x size, whether a LowRes file is written, its kind
+// (for the review sheet) and, for landmarks, the caption the game prints over it.
+import { svgDoc } from '../lib/svg.mjs';
+import rushmore from './rushmore.mjs';
+
+const landmark = (name, caption, scene) => ({
+  name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
+  svg: () => { const s = scene(); return svgDoc(s.body, s.defs); },
+});
+
+export const pictures = [
+  landmark('BackgroundMountRushmore', 'Mount Rushmore - near Keystone, South Dakota', rushmore),
+];
