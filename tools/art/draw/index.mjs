@@ -1,0 +1,5 @@
+// All picture drawers by picture name.
+import { buttons } from './buttons.mjs';
+import { headers } from './headers.mjs';
+
+export const drawers = { ...buttons, ...headers };
