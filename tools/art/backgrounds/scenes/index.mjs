@@ -2,6 +2,8 @@
 // (for the review sheet) and, for landmarks, the caption the game prints over it.
 import { svgDoc } from '../lib/svg.mjs';
 import rushmore from './rushmore.mjs';
+import antelope from './antelope.mjs';
+import manhattan from './manhattan.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -10,4 +12,6 @@ const landmark = (name, caption, scene) => ({
 
 export const pictures = [
   landmark('BackgroundMountRushmore', 'Mount Rushmore - near Keystone, South Dakota', rushmore),
+  landmark('BackgroundAntelopeCanyon', 'Antelope Canyon - near Page, Arizona', antelope),
+  landmark('BackgroundManhattanBridge', 'Manhattan Bridge - New York City, New York', manhattan),
 ];
