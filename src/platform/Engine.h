@@ -1,0 +1,117 @@
+#pragma once
+// The engine: owns the scene, the window (or the headless frame), the renderer, input, time,
+// the device and the resources, and runs the frame:
+//   poll input -> start new behaviours -> per-frame steps in creation order
+//   -> fixed physics steps (0.02 s accumulator) -> free destroyed objects -> render.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class Camera;
+
+enum class HeadlessRenderer {
+  Auto,      // offscreen OpenGL when it works, else software
+  Software,  // always software (fast to start; what tests use)
+};
+
+struct EngineConfig {
+  bool headless = false;
+  int width = 0, height = 0;  // 0: a portrait window that fits the desktop (768x1024 headless)
+  bool fixedClock = false;    // every frame advances exactly 1/60 s
+  bool fullscreen = false;
+  std::optional<std::uint64_t> seed;
+  std::string assetDirectory;  // empty: found automatically
+  HeadlessRenderer headlessRenderer = HeadlessRenderer::Software;
+  std::string windowTitle = "Fifty Up";
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (there is one at a time).
+  static Engine& Get();
+  static bool Exists();
+
+  // Opens the window (or prepares the headless frame). False with a log line on failure.
+  bool Start();
+  const EngineConfig& Config() const { return config_; }
+  bool Headless() const { return config_.headless; }
+
+  // One frame. `render` false skips drawing (headless frames nobody looks at).
+  void RunFrame(bool render = true);
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+  Scene& GetScene() { return scene_; }
+  SceneObject* CreateObject(const std::string& name) { return scene_.CreateObject(name); }
+  void Destroy(SceneObject* o) { scene_.Destroy(o); }
+  SceneObject* Find(const std::string& name) const { return scene_.Find(name); }
+
+  Time& GetTime() { return time_; }
+  Input& GetInput() { return input_; }
+  Device& GetDevice() { return device_; }
+  Resources& GetResources() { return resources_; }
+  Renderer& GetRenderer() { return renderer_; }
+
+  // The camera that draws the scene (the first one registered).
+  void SetMainCamera(Camera* camera) { camera_ = camera; }
+  Camera* MainCamera() const { return camera_; }
+
+  // Draws the current scene now (making a headless renderer if there is none) and writes it.
+  bool SaveScreenshot(const std::string& path);
+  // Makes sure a renderer exists (headless runs make one on demand).
+  bool EnsureRenderer();
+
+  // Hooks other engine modules use: called before behaviours with the frame's input (touch
+  // scripts), for every fixed step (physics), and at the end of every frame (audio, web).
+  using Hook = std::function<void()>;
+  using StepHook = std::function<void(float)>;
+  void AddInputHook(Hook h) { inputHooks_.push_back(std::move(h)); }
+  void AddFixedStepHook(StepHook h) { fixedHooks_.push_back(std::move(h)); }
+  void AddEndOfFrameHook(Hook h) { endHooks_.push_back(std::move(h)); }
+
+  void ToggleFullscreen();
+
+ private:
+  void PollEvents();
+  void AdvanceClock();
+  bool CreateWindowAndRenderer();
+  bool CreateHeadlessRenderer();
+
+  EngineConfig config_;
+  Scene scene_;
+  Time time_;
+  Input input_;
+  Device device_;
+  Resources resources_;
+  Renderer renderer_;
+  Camera* camera_ = nullptr;
+  void* window_ = nullptr;  // SDL_Window, kept opaque here
+  bool sdlVideo_ = false;
+  bool quit_ = false;
+  bool fullscreen_ = false;
+  std::uint64_t lastTicks_ = 0;
+  std::uint64_t startTicks_ = 0;
+  double physicsAccumulator_ = 0;
+  std::vector<Hook> inputHooks_;
+  std::vector<StepHook> fixedHooks_;
+  std::vector<Hook> endHooks_;
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
+// camera and drawn later; ties in creation order), batching consecutive draws that share a
+// texture. Works on a window, on an offscreen GL context, or in software into memory.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Drawable.h"
+
+namespace platform {
+
+class Scene;
+class Camera;
+
+struct RenderStats {
+  int drawables = 0;
+  int batches = 0;
+  int vertices = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool Ready() const;
+  // Releases the SDL renderer (and with it every uploaded picture).
+  void Shutdown();
+  const std::string& BackendName() const { return backend_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Builds this frame's triangles (sorting and batching) without drawing them.
+  void Prepare(const Scene& scene, const Camera* camera);
+  // Submits what Prepare built and presents it (on a window).
+  void Submit();
+  void Render(const Scene& scene, const Camera* camera) {
+    Prepare(scene, camera);
+    Submit();
+  }
+  const RenderStats& Stats() const { return stats_; }
+
+  // The last frame as tightly packed RGB bytes, rows from the top.
+  bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
+  bool SaveScreenshot(const std::string& path) const;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_.get(); }
+  void SetBackend(std::string name, int w, int h) {
+    backend_ = std::move(name);
+    width_ = w;
+    height_ = h;
+  }
+
+ private:
+  struct Batch {
+    Texture* texture;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  struct Item {
+    const Drawable* drawable;
+    float z;
+    std::uint64_t serial;
+  };
+  std::unique_ptr<Impl> impl_;
+  std::string backend_ = "none";
+  int width_ = 0, height_ = 0;
+  std::vector<Item> items_;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Batch> batches_;
+  float clear_[4] = {0, 0, 0, 1};
+  RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// Private to the engine layer: the SDL objects behind a Renderer.
+#include <SDL.h>
+
+#include "platform/Renderer.h"
+
+namespace platform {
+
+struct Renderer::Impl {
+  SDL_Renderer* sdl = nullptr;
+  SDL_Surface* softwareTarget = nullptr;  // set when drawing in software into memory
+  bool present = false;                   // a window to present to
+};
+
+}  // namespace platform

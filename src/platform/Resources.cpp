@@ -1,0 +1,67 @@
+#include "platform/Resources.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/Log.h"
+
+#ifndef FIFTYUP_ASSET_DIR
+#define FIFTYUP_ASSET_DIR "assets"
+#endif
+
+namespace platform {
+
+Resources::Resources(std::string assetDirectory) : assetDir_(std::move(assetDirectory)) {}
+
+std::string Resources::ImagePath(const std::string& name) const {
+  return assetDir_ + "/images/" + name + ".png";
+}
+
+std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  // Names come from the game's own tables; anything that could leave the folder is refused.
+  if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos) {
+    if (missing_.insert(name).second) Log("Resources: refused picture name \"" + name + "\"");
+    return nullptr;
+  }
+  auto tex = Texture::LoadPng(ImagePath(name));
+  if (!tex) {
+    if (missing_.insert(name).second) Log("Resources: picture \"" + name + "\" not found");
+    return nullptr;
+  }
+  tex->SetName(name);
+  textures_[name] = tex;
+  return tex;
+}
+
+void Resources::UnloadUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = it->second.use_count() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(const std::string& name) {
+  if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+  if (missing_.insert("material:" + name).second) Log("Resources: material \"" + name + "\" not found");
+  return nullptr;
+}
+
+void Resources::DefineMaterial(const std::string& name, Color color) {
+  materials_[name] = std::make_shared<Material>(name, color);
+}
+
+std::string Resources::FindAssetDirectory(const std::string& explicitDir) {
+  namespace fs = std::filesystem;
+  if (!explicitDir.empty()) return explicitDir;
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path exe(base);
+    SDL_free(base);
+    for (const fs::path& candidate : {exe / "assets", exe / ".." / "assets", exe / ".." / ".." / "assets"}) {
+      std::error_code ec;
+      if (fs::is_directory(candidate / "images", ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+  }
+  return FIFTYUP_ASSET_DIR;
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene* scene, std::string name, std::uint64_t serial)
+    : scene_(scene), name_(std::move(name)), serial_(serial),
+      alive_(std::make_shared<SceneObject*>(this)) {}
+
+SceneObject::~SceneObject() {
+  *alive_ = nullptr;
+  // Components go in reverse order of attachment, the behaviour (usually first) last.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (!behaviour_) {
+      behaviour_ = b;
+      if (scene_) scene_->RegisterBehaviour(this);
+    }
+  }
+  components_.push_back(std::move(c));
+  components_.back()->OnAttached();
+}
+
+void SceneObject::RemoveComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const auto& c) { return c.get() == component; });
+  if (it == components_.end()) return;
+  if (behaviour_ == component) behaviour_ = nullptr;
+  (*it)->OnOwnerDestroyed();
+  components_.erase(it);
+}
+
+void SceneObject::MarkDestroyed() {
+  destroyed_ = true;
+  *alive_ = nullptr;
+  for (auto& c : components_) c->OnOwnerDestroyed();
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  const Vec3 worldPos = WorldPosition();
+  const Quat worldRot = WorldRotation();
+  const Vec3 lossy = LossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    if (parent_) {
+      localPosition_ = parent_->WorldMatrix().AffineInverse().TransformPoint(worldPos);
+      localRotation_ = parent_->WorldRotation().Inverse() * worldRot;
+      const Vec3 ps = parent_->LossyScale();
+      auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+      localScale_ = {safeDiv(lossy.x, ps.x), safeDiv(lossy.y, ps.y), safeDiv(lossy.z, ps.z)};
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = lossy;
+    }
+  }
+  MarkWorldDirty();
+}
+
+void SceneObject::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkWorldDirty();
+}
+
+void SceneObject::SetLocalRotation(const Quat& q) {
+  localRotation_ = q;
+  MarkWorldDirty();
+}
+
+void SceneObject::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkWorldDirty();
+}
+
+void SceneObject::MarkWorldDirty() {
+  // A dirty object's subtree is dirty already: nothing below can be clean while this one is not.
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (auto* c : children_) c->MarkWorldDirty();
+}
+
+const Mat4& SceneObject::WorldMatrix() const {
+  if (worldDirty_) {
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+      world_ = parent_->WorldMatrix() * local;
+      worldRotation_ = parent_->WorldRotation() * localRotation_;
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+const Quat& SceneObject::WorldRotation() const {
+  WorldMatrix();
+  return worldRotation_;
+}
+
+void SceneObject::SetWorldPosition(const Vec3& p) {
+  SetLocalPosition(parent_ ? parent_->WorldMatrix().AffineInverse().TransformPoint(p) : p);
+}
+
+void SceneObject::SetWorldRotation(const Quat& q) {
+  SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * q : q);
+}
+
+Vec3 SceneObject::LossyScale() const {
+  const Mat4& w = WorldMatrix();
+  const Quat inv = WorldRotation().Inverse();
+  // Undo the rotation of each basis column; the axis component left is that axis's scale.
+  const Vec3 cx = inv.Rotate({w.m[0][0], w.m[0][1], w.m[0][2]});
+  const Vec3 cy = inv.Rotate({w.m[1][0], w.m[1][1], w.m[1][2]});
+  const Vec3 cz = inv.Rotate({w.m[2][0], w.m[2][1], w.m[2][2]});
+  return {cx.x, cy.y, cz.z};
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// A picture in memory: its pixels (kept so that headless runs know sizes without a GPU) and,
+// once drawn, its copy on the renderer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Texture {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Decodes a PNG file; null (and nothing logged) when the file is missing or not a picture.
+  static std::shared_ptr<Texture> LoadPng(const std::string& path);
+  // Decodes a PNG held in memory (downloaded pictures); null when it is not a valid PNG.
+  static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
+  // A picture made at run time from RGBA bytes, rows from the top.
+  static std::shared_ptr<Texture> FromRgba(int width, int height, const std::uint8_t* rgba,
+                                           std::string name = "");
+  static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                        std::uint8_t a, std::string name = "");
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  // RGBA of one pixel, (0, 0) at the top-left; for tests.
+  std::uint32_t PixelRgba(int x, int y) const;
+  // Encodes as PNG (promotion pictures are cached as files).
+  bool SavePng(const std::string& path) const;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_.get(); }
+
+ private:
+  friend struct TextureFactory;
+  Texture();
+  std::unique_ptr<Impl> impl_;
+  int width_ = 0, height_ = 0;
+  std::string name_;
+};
+
+}  // namespace platform
