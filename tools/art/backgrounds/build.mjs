@@ -22,18 +22,13 @@ mkdirSync(join(outDir, 'fonts'), { recursive: true });
 // Fonts are passed to the renderer as files; no system font lookup, so every machine draws the same text.
 const anton = join(outDir, 'fonts', 'Anton-Regular.ttf');
 writeFileSync(anton, woffToSfnt(readFileSync(join(tools, 'node_modules', '@fontsource', 'anton', 'files', 'anton-latin-400-normal.woff'))));
-const debianFonts = [
-  '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf',
-  '/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf',
-  '/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf',
-];
-for (const p of debianFonts) {
-  if (!existsSync(p)) {
-    console.error(`missing font ${p} (apt-get install -y fonts-dejavu-core fonts-liberation2)`);
-    process.exit(1);
-  }
+// The game's own caption font (Liberation Sans, committed under assets/fonts) for the review previews.
+const arial = join(tools, '..', 'assets', 'fonts', 'Arialdata.ttf');
+if (!existsSync(arial)) {
+  console.error(`missing font ${arial} (run the fonts step first)`);
+  process.exit(1);
 }
-export const fontFiles = [anton, ...debianFonts];
+export const fontFiles = [anton, arial];
 
 export function render(svg, width) {
   const r = new Resvg(svg, {

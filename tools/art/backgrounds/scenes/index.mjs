@@ -4,6 +4,7 @@ import { svgDoc } from '../lib/svg.mjs';
 import rushmore from './rushmore.mjs';
 import antelope from './antelope.mjs';
 import manhattan from './manhattan.mjs';
+import gateway from './gateway.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -14,4 +15,5 @@ export const pictures = [
   landmark('BackgroundMountRushmore', 'Mount Rushmore - near Keystone, South Dakota', rushmore),
   landmark('BackgroundAntelopeCanyon', 'Antelope Canyon - near Page, Arizona', antelope),
   landmark('BackgroundManhattanBridge', 'Manhattan Bridge - New York City, New York', manhattan),
+  landmark('BackgroundGatewayArch', 'Gateway Arch - St. Louis, Missouri', gateway),
 ];
