@@ -68,7 +68,7 @@ export const catalog = [
   { name: 'Logo', group: 'headers', size: [470, 304], variants: 'all', sections: [rect('logo', [0, 0, 470, 303])] },
 
   // Quiz
-  { name: 'QuestionBox', group: 'quiz', size: [640, 180], variants: 'all' },
+  { name: 'QuestionBox', group: 'quiz', size: [640, 108], variants: 'all' },
   { name: 'ChoiceBox', group: 'quiz', size: [174, 188], variants: 'all', sections: [rect('box', [0, 0, 174, 188])] },
   { name: 'ChoiceBoxShadow', group: 'quiz', size: [174, 40], variants: 'all' },
   { name: 'ChoiceBoxCorrect', group: 'quiz', size: [174, 188], variants: 'all', sections: [rect('marker', [0, 0, 174, 188])] },

@@ -20,19 +20,30 @@ const pics = items.map((it) => {
   const { width, height } = decodePng(buf);
   return { name, caption, buf, width, height };
 });
-const W = Math.min(2000, Math.max(...pics.map((p) => p.width)) + 40);
+const W = 1800;
+let x = 20;
 let y = 20;
+let shelf = 0;
 let body = '';
 for (const p of pics) {
   const k = Math.min(1, (W - 40) / p.width);
-  body += `<image x="20" y="${y}" width="${f(p.width * k)}" height="${f(p.height * k)}" href="data:image/png;base64,${p.buf.toString('base64')}"/>`;
-  if (p.caption) {
-    const size = p.height * k * 0.42;
-    body += `<g transform="translate(2 2)">${plainText(p.caption, { face: 'caption', size, x: 20 + (p.width * k) / 2, y: y + (p.height * k) / 2 - 2, fill: '#000', opacity: 0.8 })}</g>`;
-    body += plainText(p.caption, { face: 'caption', size, x: 20 + (p.width * k) / 2, y: y + (p.height * k) / 2 - 2, fill: '#fff' });
+  const w = p.width * k;
+  const h = p.height * k;
+  if (x + w > W - 20) {
+    x = 20;
+    y += shelf + 20;
+    shelf = 0;
   }
-  y += p.height * k + 20;
+  body += `<image x="${f(x)}" y="${f(y)}" width="${f(w)}" height="${f(h)}" href="data:image/png;base64,${p.buf.toString('base64')}"/>`;
+  if (p.caption) {
+    const size = h * 0.42;
+    body += `<g transform="translate(2 2)">${plainText(p.caption, { face: 'caption', size, x: x + w / 2, y: y + h / 2 - 2, fill: '#000', opacity: 0.8 })}</g>`;
+    body += plainText(p.caption, { face: 'caption', size, x: x + w / 2, y: y + h / 2 - 2, fill: '#fff' });
+  }
+  x += w + 20;
+  shelf = Math.max(shelf, h);
 }
+y += shelf + 20;
 const doc = new Doc(W, Math.ceil(y));
 doc.def('<linearGradient id="bg" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#7fa7c9"/><stop offset="1" stop-color="#c9a47f"/></linearGradient>');
 writeFileSync(out, new Resvg(doc.svg(`<rect width="${W}" height="${Math.ceil(y)}" fill="url(#bg)"/>${body}`), { font: { loadSystemFonts: false } }).render().asPng());

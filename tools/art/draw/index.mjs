@@ -1,5 +1,6 @@
 // All picture drawers by picture name.
 import { buttons } from './buttons.mjs';
 import { headers } from './headers.mjs';
+import { quiz } from './quiz.mjs';
 
-export const drawers = { ...buttons, ...headers };
+export const drawers = { ...buttons, ...headers, ...quiz };
