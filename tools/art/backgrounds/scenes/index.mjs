@@ -5,6 +5,7 @@ import rushmore from './rushmore.mjs';
 import antelope from './antelope.mjs';
 import manhattan from './manhattan.mjs';
 import gateway from './gateway.mjs';
+import capitol from './capitol.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -16,4 +17,5 @@ export const pictures = [
   landmark('BackgroundAntelopeCanyon', 'Antelope Canyon - near Page, Arizona', antelope),
   landmark('BackgroundManhattanBridge', 'Manhattan Bridge - New York City, New York', manhattan),
   landmark('BackgroundGatewayArch', 'Gateway Arch - St. Louis, Missouri', gateway),
+  landmark('BackgroundCapitol', 'United States Capitol - Washington, DC', capitol),
 ];
