@@ -10,10 +10,10 @@ out="$here/out"
 raw="$out/raw"
 dest="$repo/assets/sounds"
 SF2=/usr/share/sounds/sf2/FluidR3_GM.sf2
-PACKAGES="sox libsox-fmt-all fluidsynth fluid-soundfont-gm abcmidi vorbis-tools festival festvox-us-slt-hts"
+PACKAGES="sox libsox-fmt-all fluidsynth fluid-soundfont-gm abcmidi vorbis-tools festival festvox-us-slt-hts flite"
 
 need_install=0
-for tool in sox fluidsynth abc2midi oggenc text2wave; do command -v "$tool" >/dev/null || need_install=1; done
+for tool in sox fluidsynth abc2midi oggenc text2wave flite; do command -v "$tool" >/dev/null || need_install=1; done
 [ -f "$SF2" ] || need_install=1
 [ -d /usr/share/festival/voices/us/cmu_us_slt_arctic_hts ] || need_install=1
 if [ "$need_install" = 1 ]; then
@@ -49,6 +49,25 @@ eval "$(node --input-type=module -e "
   for (const s of SOUNDS.filter((s) => s.source === 'speech'))
     console.log(\`say \${s.name} '\${s.text}' \${s.rate} \${s.pitch}\`);
 ")"
+
+# ------------------------------------------------------------------ crowd voices
+# Short cheers in five voices (four flite voices and the HTS voice), the raw material of the
+# crowd loop: loops.mjs speeds each copy up or down and bends its pitch, so a handful of
+# words becomes dozens of different people.
+mkdir -p "$raw/cheers"
+cheer_texts=("Yay!" "Hooray!" "Woo hoo!" "Yeah!" "Whoa!" "Wow!")
+for voice in awb rms slt kal16 hts; do
+  for text in "${cheer_texts[@]}"; do
+    w="$out/work/cheer-$voice-$(printf '%s' "$text" | tr -dc 'a-zA-Z')"
+    if [ "$voice" = hts ]; then
+      echo "$text" | text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -o "$w.tts.wav"
+    else
+      flite -voice "$voice" -t "$text" -o "$w.tts.wav"
+    fi
+    sox -R "$w.tts.wav" -r 44100 -c 1 "$w.trim.wav" silence 1 0.005 -45d reverse silence 1 0.005 -50d reverse
+    sox -R "$w.trim.wav" -e floating-point -b 32 "$raw/cheers/$(basename "$w").wav" highpass 120 fade q 0.01 -0 0.05 gain -n -3
+  done
+done
 
 # ------------------------------------------------------------------ fanfares and music (soundfont)
 render() { # abc-file tune-number out-name

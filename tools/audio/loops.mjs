@@ -65,15 +65,40 @@ function clap(r, seed) {
   return shape(n, env);
 }
 
-// A cheering crowd in a hall, 8 s: dozens of overlapping cheers, steady applause from
-// about twenty people clapping at their own pace, and two whistles.
-export function crowd() {
+// Plays `src` back at a rate that follows rate(t) (1 = as recorded): faster is higher and
+// shorter, as a smaller, more excited voice; linear interpolation between samples.
+function varispeed(src, rate) {
+  const out = [];
+  let pos = 0;
+  for (let i = 0; pos < src.length - 1; i++) {
+    const k = Math.floor(pos), f = pos - k;
+    out.push(src[k] * (1 - f) + src[k + 1] * f);
+    pos += rate(i / SR);
+  }
+  return Float32Array.from(out);
+}
+
+// A cheering crowd in a hall, 8 s: about fifty spoken cheers ("yay", "hooray", "woo hoo",
+// "yeah", "whoa", "wow" in five voices), each sped up and bent upwards like a shout, sung
+// "yaaay"/"wooo" voices under them, steady applause from about twenty people clapping at
+// their own pace, two whistles and a murmur. `cheers` are the recorded words (mono, 44.1 kHz).
+export function crowd(cheers) {
   const L = 8;
   const loop = buffer(L);
   const r = rng(2024);
-  for (let i = 0; i < 70; i++) {
+  for (let i = 0; i < 52; i++) {
+    const word = cheers[Math.floor(r() * cheers.length)];
+    const child = r() < 0.4;
+    const base = child ? 1.3 + r() * 0.25 : 0.92 + r() * 0.3;
+    const len = word.length / SR / base;
+    const lift = 0.06 + r() * 0.1; // a rise and fall of 1-3 semitones across the word
+    const wobble = 5 + r() * 3;
+    const v = varispeed(word, (t) => base * (1 + lift * Math.sin(Math.PI * Math.min(1, t / len)) + 0.012 * Math.sin(2 * Math.PI * wobble * t)));
+    mixInto(loop, lowpass(v, 3500 + r() * 3000), r() * L, 0.1 + r() * 0.12, true);
+  }
+  for (let i = 0; i < 40; i++) {
     const v = yell(r, 1000 + i);
-    mixInto(loop, v, r() * L, 0.12 + r() * 0.12, true);
+    mixInto(loop, v, r() * L, 0.06 + r() * 0.08, true);
   }
   for (let c = 0; c < 22; c++) {
     const rate = 3.2 + r() * 2.5; // claps per second

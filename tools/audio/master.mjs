@@ -3,7 +3,7 @@
 //   -> out/final/NAME.wav, float WAV at 44.1 kHz, ready for the Vorbis encoder.
 // Mastering: DC removal, edge fades for one-shots, the loop cut for the music, then one
 // gain so the sound reaches its loudness target without its peak passing the ceiling.
-import { mkdirSync, existsSync } from 'node:fs';
+import { mkdirSync, existsSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { SR, readWav, writeWav, highpass, fadeEdges, trimTail, loudness, peak, processLoop, samples } from './dsp.mjs';
@@ -29,6 +29,14 @@ function readRaw(name) {
   return channels;
 }
 
+// The spoken cheers build.sh recorded for the crowd, in a fixed order.
+function readCheers() {
+  const dir = join(rawDir, 'cheers');
+  const files = readdirSync(dir).filter((f) => f.endsWith('.wav')).sort();
+  if (!files.length) throw new Error(`no cheers in ${dir}: build.sh records them first`);
+  return files.map((f) => readWav(join(dir, f)).channels[0]);
+}
+
 const toMono = (chans) => {
   if (chans.length === 1) return chans[0];
   const out = new Float32Array(chans[0].length);
@@ -40,7 +48,7 @@ const toMono = (chans) => {
 function prepare(s) {
   switch (s.source) {
     case 'synth': {
-      if (s.kind === 'loop') return [s.name === 'Crowd' ? crowd() : stars()];
+      if (s.kind === 'loop') return [s.name === 'Crowd' ? crowd(readCheers()) : stars()];
       const x = effects[s.name]();
       return [fadeEdges(highpass(trimTail(x, -70, 0.005), 25), 0.0015, 0.015)];
     }

@@ -39,6 +39,6 @@ export const SOUNDS = [
   { name: 'DropStateClick', kind: 'effect', source: 'synth', what: 'woody latch "tock" falling in pitch (release)' },
   { name: 'StateBump', kind: 'effect', source: 'synth', what: 'soft rubbery bump of a body' },
   { name: 'MusicMain', kind: 'music', source: 'score', period: 64, level: -20, what: '64 s tune in G: marimba, flute, nylon guitar, bass, light drums' },
-  { name: 'Crowd', kind: 'loop', source: 'synth', level: -20, what: '8 s cheering crowd: cheers, applause, whistles, hall' },
+  { name: 'Crowd', kind: 'loop', source: 'synth', level: -20, what: '8 s cheering crowd: spoken and sung cheers, applause, whistles, hall' },
   { name: 'StarsTwinkle', kind: 'loop', source: 'synth', level: -21, what: '6 s twinkling glass bells and glitter in a big reverb' },
 ];
