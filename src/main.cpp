@@ -1,3 +1,26 @@
 // Fifty Up: entry point. Parses the command line, builds the engine and the game, runs.
 #include <cstdio>
-int main() { std::puts("Fifty Up 3.1.0"); return 0; }
+#include <string>
+#include <vector>
+
+#include "shell/GameApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  GameOptions options;
+  std::string error;
+  switch (ParseCommandLine(args, options, error)) {
+    case ParseResult::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case ParseResult::Version:
+      std::puts("Fifty Up " FIFTYUP_VERSION);
+      return 0;
+    case ParseResult::Error:
+      std::fprintf(stderr, "fifty-up: %s\n", error.c_str());
+      return 2;
+    case ParseResult::Run:
+      break;
+  }
+  return RunGame(options);
+}

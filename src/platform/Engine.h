@@ -33,6 +33,7 @@ struct EngineConfig {
   bool fullscreen = false;
   std::optional<std::uint64_t> seed;
   std::string assetDirectory;  // empty: found automatically
+  std::string dataDirectory;   // the player's store; empty: the default data folder
   HeadlessRenderer headlessRenderer = HeadlessRenderer::Software;
   std::string windowTitle = "Fifty Up";
 };

@@ -1,0 +1,105 @@
+#pragma once
+// The application driver: the root of the game's object tree. It configures the process,
+// loads the sprite materials, builds the letterbox bars and the services, and owns the
+// current screen: it creates screens by name, cross-fades between them in 0.48 s, passes
+// touches to the physics world and the screen, and answers the service commands.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/TavObject.h"
+#include "framework/TavSprite.h"
+#include "shell/GameScreen.h"
+
+class PlayerData;
+class Sounds;
+class StateData;
+class Questions;
+class TavPhysics;
+class Controls;
+class TavText;
+class AppAutomation;
+
+class Main : public TavObject {
+ public:
+  static constexpr float kCrossFadeSeconds = 0.48f;
+
+  Ref<GameScreen> CurrentScreen;
+  Ref<GameScreen> PreviousScreen;
+  Ref<PlayerData> oPlayerData;
+  Ref<Sounds> oSounds;
+  Ref<StateData> mcStateData;
+  Ref<Questions> mcQuestions;
+  Ref<TavPhysics> mcPhysics;
+  Ref<Controls> mcControls;
+  Ref<TavText> lblDebug;
+  Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
+  std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
+  Ref<AppAutomation> mcAppAutomation;
+  std::string CurrentScreenName;
+  bool Transitioning = false;
+  float TransitionTime = 0;
+  int VersionMajor = 0, VersionMinor = 0, VersionPatch = 0;
+  Ref<TavObject> SaveObject;
+  std::string SaveNewScreenDirection = "next", SaveNewScreenData1, SaveNewScreenData2;
+  bool bPlayingMusic = false;
+  bool bHideSnapViewPaused = false, bShowSnapViewPaused = false;
+
+  void Start() override;
+  void Update() override;
+  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                      const std::string& pParam3, const std::string& pParam4) override;
+  const char* ClassName() const override { return "Main"; }
+
+  void NewScreen(const std::string& pNewScreen, const std::string& pDirection, const std::string& pData1,
+                 const std::string& pData2);
+  void SetLetterbox();
+  void TransitionStart();
+  void TransitionEnd();
+  void PutObject(TavObject* pObject) { SaveObject = pObject; }
+  TavObject* GetObject();
+  std::string GetKey(const std::string& pKey);
+  void SetKey(const std::string& pKey, const std::string& pValue);
+  std::string RandomNumber(const std::string& pLow, const std::string& pHigh, const std::string& pInteger);
+  std::string GetRandomFromList(const std::string& pList, const std::string& pDelim);
+  void PauseGame();
+  void UnPauseGame();
+  void StopSounds();
+  void RestoreSounds();
+
+  // One row of the screen table: the class made for a screen name, its scene object's name,
+  // and what the background music does.
+  enum class Music { On, Off, Unchanged, OffWhenLearn };
+  struct ScreenEntry {
+    std::string screenName;
+    std::string sceneObjectName;
+    Music music;
+    std::function<GameScreen*(const std::string& sceneObjectName)> create;
+  };
+  static const std::vector<ScreenEntry>& ScreenTable();
+  // Development and tests: the screen the splash asks for instead of "Main Menu".
+  static std::string& ScreenAfterSplash();
+  // The driver of this run (the object on the scene object "Main").
+  static Main* Instance();
+  // Adds a screen outside the table (developer and test screens), replacing one of that name.
+  static void RegisterScreen(ScreenEntry entry);
+
+ private:
+  // The services (MainServices.cpp): building them at start, telling them of a new screen,
+  // and reaching the physics world.
+  void BuildServices();
+  void ServicesNewScreen(const std::string& pNewScreen);
+  TavPhysics* PhysicsWorld();
+  void PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY);
+  bool started_ = false;
+  const ScreenEntry* FindScreen(const std::string& name) const;
+  void ApplyMusic(Music music, const std::string& data1);
+};
+
+// Host entry point for full-screen changes; the driver only records them.
+class Windows8Handler {
+ public:
+  static void IsFullScreen(bool pIsFullScreen);
+};

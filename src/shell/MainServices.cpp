@@ -1,0 +1,15 @@
+// The driver's services: built once at start as children of the driver, told of every new
+// screen, and reached by the driver's touch handling and pause entry points.
+#include "shell/Main.h"
+
+void Main::BuildServices() {}
+
+void Main::ServicesNewScreen(const std::string& pNewScreen) {}
+
+TavPhysics* Main::PhysicsWorld() { return nullptr; }
+
+void Main::PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY) {}
+
+void Main::StopSounds() {}
+
+void Main::RestoreSounds() {}

@@ -1,0 +1,37 @@
+// The screen names the driver understands: the class made for each, the name of its scene
+// object and what the background music does when it appears.
+#include "shell/Main.h"
+#include "shell/QuenSplash.h"
+
+namespace {
+template <class T>
+Main::ScreenEntry Entry(const char* screenName, const char* sceneObjectName, Main::Music music) {
+  return {screenName, sceneObjectName, music,
+          [](const std::string& objectName) -> GameScreen* { return NewObject<T>(objectName); }};
+}
+}  // namespace
+
+const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
+  static const std::vector<ScreenEntry> table = {
+      Entry<QuenSplash>("Quen Splash", "Main: QuenSplash", Music::On),
+      // Screens still to be built show as the empty screen skeleton under their own names.
+      Entry<GameScreenTemplate>("Main Menu", "Main: MainMenu", Music::On),
+      Entry<GameScreenTemplate>("Profile Choose", "Main: ProfileChoose", Music::On),
+      Entry<GameScreenTemplate>("Create Player", "Main: CreatePlayer", Music::On),
+      Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
+      Entry<GameScreenTemplate>("Info", "Main: Info", Music::On),
+      Entry<GameScreenTemplate>("Settings", "Main: Settings", Music::On),
+      Entry<GameScreenTemplate>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<GameScreenTemplate>("Stack Game", "Main: StackGame", Music::Off),
+      Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
+      Entry<GameScreenTemplate>("Learn", "Main: Learn", Music::Off),
+      Entry<GameScreenTemplate>("Flashcards", "Main: Flashcards", Music::Off),
+      Entry<GameScreenTemplate>("Pile Up", "Main: PileUp", Music::Off),
+      Entry<GameScreenTemplate>("Map It", "Main: MapIt", Music::Off),
+      Entry<GameScreenTemplate>("Puzzler", "Main: Puzzler", Music::Off),
+      Entry<GameScreenTemplate>("Capital Drop", "Main: CapitalDrop", Music::Off),
+      Entry<GameScreenTemplate>("AA", "Main: AA", Music::On),
+      Entry<GameScreenTemplate>("Test", "Main: Test", Music::Unchanged),
+  };
+  return table;
+}
