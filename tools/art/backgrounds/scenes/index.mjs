@@ -6,6 +6,7 @@ import antelope from './antelope.mjs';
 import manhattan from './manhattan.mjs';
 import gateway from './gateway.mjs';
 import capitol from './capitol.mjs';
+import yosemite from './yosemite.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -18,4 +19,5 @@ export const pictures = [
   landmark('BackgroundManhattanBridge', 'Manhattan Bridge - New York City, New York', manhattan),
   landmark('BackgroundGatewayArch', 'Gateway Arch - St. Louis, Missouri', gateway),
   landmark('BackgroundCapitol', 'United States Capitol - Washington, DC', capitol),
+  landmark('BackgroundYosemite', 'Yosemite National Park - California', yosemite),
 ];
