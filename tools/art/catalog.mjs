@@ -104,7 +104,7 @@ export const catalog = [
   },
 
   // Stage and props
-  { name: 'Pedestal', group: 'stage', size: [526, 132], variants: 'all', caption: [150, 12, 226, 30] },
+  { name: 'Pedestal', group: 'stage', size: [526, 132], variants: 'all', caption: [150, 13, 226, 26] },
   {
     name: 'MainSS', group: 'stage', size: [256, 64], variants: 'one',
     sections: [rect('star-red', [0, 0, 64, 61]), rect('star-white', [70, 0, 64, 61]), rect('star-blue', [140, 0, 64, 61])],
@@ -112,7 +112,7 @@ export const catalog = [
   { name: 'Gear', group: 'stage', size: [84, 84], variants: 'all' },
   { name: 'WallBall1', group: 'stage', size: [48, 46], variants: 'one' },
   { name: 'Box', group: 'stage', size: [94, 94], variants: 'all' },
-  { name: 'CapitalBox', group: 'stage', size: [130, 94], variants: 'all', caption: [16, 22, 98, 50] },
+  { name: 'CapitalBox', group: 'stage', size: [130, 94], variants: 'all', caption: [18, 26, 94, 42] },
   { name: 'Checking', group: 'stage', size: [380, 110], variants: 'all' },
   { name: 'SpeechBubbleBig', group: 'stage', size: [500, 270], variants: 'all' },
   {
@@ -126,7 +126,7 @@ export const catalog = [
       rect('Puzzler', [0, 160, 159, 157]), rect('Capital Drop', [160, 160, 159, 157]),
     ],
   },
-  { name: 'BonusGameButtonLocked', group: 'stage', size: [160, 158], variants: 'all', caption: [40, 70, 82, 44] },
+  { name: 'BonusGameButtonLocked', group: 'stage', size: [160, 158], variants: 'all', caption: [46, 58, 78, 44] },
 
   // Bonus games and players
   { name: 'Circle', group: 'bonus', size: [350, 350], variants: 'low', sections: [rect('ring', [0, 0, 350, 350])] },

@@ -2,5 +2,6 @@
 import { buttons } from './buttons.mjs';
 import { headers } from './headers.mjs';
 import { quiz } from './quiz.mjs';
+import { stage } from './stage.mjs';
 
-export const drawers = { ...buttons, ...headers, ...quiz };
+export const drawers = { ...buttons, ...headers, ...quiz, ...stage };
