@@ -3,5 +3,6 @@ import { buttons } from './buttons.mjs';
 import { headers } from './headers.mjs';
 import { quiz } from './quiz.mjs';
 import { stage } from './stage.mjs';
+import { panels } from './panels.mjs';
 
-export const drawers = { ...buttons, ...headers, ...quiz, ...stage };
+export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels };
