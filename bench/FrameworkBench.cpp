@@ -20,15 +20,19 @@ std::unique_ptr<platform::Engine> HeadlessEngine() {
   return engine;
 }
 
-// One frame with N objects each moving, scaling and turning along a long step.
+// One frame with N objects each running a long step: range(1) 0 is a plain timer, 1 a move,
+// 2 a move that also scales and turns.
 void BM_FrameWithTimelines(benchmark::State& state) {
   auto engine = HeadlessEngine();
   const int n = static_cast<int>(state.range(0));
+  const char* steps[] = {"Wait,1000,linear", "Drift,1000,easeinout,,500,400",
+                         "Drift,1000,easeinout,,500,400,2,2,90"};
+  const char* step = steps[state.range(1)];
   TavObject* root = NewObject<TavObject>("root");
   for (int i = 0; i < n; ++i) {
     TavObject* o = NewObject<TavObject>("o");
     root->AddChild(o, 1, true);
-    o->AddTarget("Drift,1000,easeinout,,500,400,2,2,90", false);
+    o->AddTarget(step, false);
   }
   engine->RunFrame(false);  // start steps
   for (auto _ : state) engine->RunFrame(false);
@@ -36,7 +40,10 @@ void BM_FrameWithTimelines(benchmark::State& state) {
   state.counters["ns_per_object"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithTimelines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithTimelines)
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
+    ->ArgNames({"objects", "step"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Moving a subtree of 10 objects between two rotated, scaled parents.
 void BM_Reparent(benchmark::State& state) {

@@ -42,8 +42,8 @@ float CosDegrees(float degrees) {
   return static_cast<float>(std::cos(static_cast<double>(degrees) * 3.14159265358979323846 / 180.0));
 }
 
-float Tween(float a, float b, float t, float total, Easing e, float p) {
-  if (t >= total) return a + (b - a);
+// The eased fraction of a step at time t (before its end).
+float TweenWeight(float t, float total, Easing e, float p) {
   const float f = t / total;
   const float g = 89.0f * f;
   float w;
@@ -57,7 +57,12 @@ float Tween(float a, float b, float t, float total, Easing e, float p) {
       break;
     default: w = 0; break;
   }
-  return a + (b - a) * w;
+  return w;
+}
+
+float Tween(float a, float b, float t, float total, Easing e, float p) {
+  if (t >= total) return a + (b - a);
+  return a + (b - a) * TweenWeight(t, total, e, p);
 }
 
 // Round half to even, as whole degrees are compared when re-reading a rotation.
@@ -407,7 +412,9 @@ void TavObject::AddChild(TavObject* pChild, float pZ, bool pRelative) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<TavObject>& r) { return r.Get() == pChild; }),
                list.end());
   }
-  if (std::none_of(aryChildren.begin(), aryChildren.end(), [&](const Ref<TavObject>& r) { return r.Get() == pChild; }))
+  // Only a child that already calls this object its parent can be in the list already.
+  if (pChild->Parent.Get() != this ||
+      std::none_of(aryChildren.begin(), aryChildren.end(), [&](const Ref<TavObject>& r) { return r.Get() == pChild; }))
     aryChildren.emplace_back(pChild);
   pChild->Parent = this;
   if (childSo) {
@@ -620,7 +627,10 @@ void TavObject::UpdateTarget(float pDelatTime) {
   CurrentTime += pDelatTime;
   if (CurrentTime > nTotalTime) CurrentTime = nTotalTime;
   const Easing e = static_cast<Easing>(easing_);
-  auto tw = [&](float a, float b) { return Tween(a, b, CurrentTime, nTotalTime, e, easingParam_); };
+  // The curve is the same for every tweened value: work it out once.
+  const bool atEnd = CurrentTime >= nTotalTime;
+  const float w = atEnd ? 1.0f : TweenWeight(CurrentTime, nTotalTime, e, easingParam_);
+  auto tw = [&](float a, float b) { return atEnd ? a + (b - a) : a + (b - a) * w; };
   if (TargetingX) CurrX = tw(iStartX, iEndX);
   if (TargetingY) CurrY = tw(iStartY, iEndY);
   if (TargetingX || TargetingY) SetXY(CurrX, CurrY);
