@@ -178,6 +178,14 @@ export function fadeEdges(buf, inSec = 0.002, outSec = 0.02) {
   return buf;
 }
 
+// Raised-cosine fade over the last `sec`: a tone cut off while still ringing ends smoothly
+// instead of with a click, wherever it sits inside a longer sound.
+export function fadeOut(buf, sec = 0.025) {
+  const n = Math.min(buf.length, samples(sec));
+  for (let i = 0; i < n; i++) buf[buf.length - n + i] *= 0.5 + 0.5 * Math.cos((Math.PI * (i + 1)) / n);
+  return buf;
+}
+
 // Cuts trailing near-silence (below `floorDb` relative to the peak), keeping `padSec` after it.
 export function trimTail(buf, floorDb = -70, padSec = 0.01) {
   const lim = peak(buf) * Math.pow(10, floorDb / 20);
@@ -257,7 +265,7 @@ export function additive(freq, sec, partials, attack = 0.002) {
     const p = shape(osc('sine', f, sec), perc(attack, tau));
     mixInto(out, p, 0, gain);
   }
-  return out;
+  return fadeOut(out);
 }
 
 // A struck glass/metal bell: slightly inharmonic partials, the upper ones dying faster.
@@ -284,7 +292,7 @@ export function pluck(freq, sec, seed, damping = 0.996, bright = 0.5) {
     line[idx] = damping * 0.5 * (v + line[next]);
     idx = next;
   }
-  return out;
+  return fadeOut(out);
 }
 
 // Mono Freeverb-style reverb (8 combs, 4 all-passes). Returns only the wet signal,

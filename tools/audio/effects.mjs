@@ -111,7 +111,7 @@ export const effects = {
 
   // A new question: a friendly marimba "ba-bing?" that rises a fourth, like a question.
   NewQuestion() {
-    const sec = 0.55;
+    const sec = 0.6;
     const out = buffer(sec);
     mixInto(out, mallet(note(74), 0.4, 0.16), 0, 0.8);
     mixInto(out, mallet(note(79), 0.45, 0.2), 0.11, 0.9);

@@ -31,7 +31,7 @@ function decode(path) {
 }
 
 // Size of the jump across the loop seam, against the sample-to-sample steps inside the loop:
-// the seam's step as a percentile of all steps (a click would sit far above 100).
+// the seam's step as a multiple of the 99th-percentile step (a click would sit far above 1).
 function seam(chans) {
   let worst = 0;
   for (const ch of chans) {
@@ -43,6 +43,30 @@ function seam(chans) {
     worst = Math.max(worst, jump / p99);
   }
   return worst;
+}
+
+// Worst click inside a sound: the largest second difference (a sudden kink in the waveform)
+// against the RMS second difference of the 10 ms on either side, where that surrounding is
+// not silence. Smooth material stays below about 8; a tone cut off while ringing reaches 10-25.
+// Speech is exempt: its plosives ("d", "t") are real, sharp bursts.
+const CLICK_LIMIT = 10;
+function clicks(chans) {
+  const n = chans[0].length;
+  const W = Math.round(0.01 * SR);
+  let worst = 0, at = 0;
+  for (const a of chans) {
+    const d = new Float32Array(n);
+    for (let i = 1; i < n - 1; i++) d[i] = Math.abs(a[i + 1] - 2 * a[i] + a[i - 1]);
+    const cs = new Float64Array(n + 1);
+    for (let i = 0; i < n; i++) cs[i + 1] = cs[i] + d[i] * d[i];
+    for (let i = W; i < n - W; i++) {
+      const around = (cs[i + W] - cs[i - W] - d[i] * d[i]) / (2 * W - 1);
+      if (around < 1e-8) continue;
+      const r = d[i] / Math.sqrt(around);
+      if (r > worst) { worst = r; at = i / SR; }
+    }
+  }
+  return { worst, at };
 }
 
 const rows = [];
@@ -59,6 +83,8 @@ for (const s of SOUNDS) {
   const row = {
     s, dur: n / SR, ch: chans.length, kb: statSync(path).size / 1024, peak: db(pk), rms: db(Math.sqrt(sum / (n * chans.length))), L,
   };
+  row.click = clicks(chans);
+  if (s.kind !== 'voice' && row.click.worst > CLICK_LIMIT) problems.push(`${s.name}: click ${row.click.worst.toFixed(1)} at ${row.click.at.toFixed(3)} s`);
   if (row.peak > PEAK_CEILING_DB + 0.05) problems.push(`${s.name}: peak ${f1(row.peak)} dBFS above ${PEAK_CEILING_DB}`);
   if (loops) {
     row.seam = seam(chans);
@@ -86,14 +112,16 @@ const lines = [
   '**Int** the gated integrated loudness, the figure the loops and music are levelled on. **Edge** is the',
   'louder of the first and last sample of a one-shot (silence means no click). **Seam** is the jump from the',
   'last sample of a loop to its first, as a multiple of the 99th-percentile sample-to-sample step inside it',
-  '(below 1: the seam is an ordinary step).',
+  '(below 1: the seam is an ordinary step). **Click** is the sharpest kink inside the sound: its largest second',
+  `difference against the RMS second difference of the 10 ms around it (smooth material stays below about 8; the`,
+  `build fails above ${CLICK_LIMIT}, except for the spoken words, whose plosives are real bursts).`,
   '',
-  '| Sound | Kind | Loops | Duration s | Ch | KB | Peak dBFS | RMS dBFS | L100 | M400 | Int | Edge dBFS | Seam |',
-  '|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Sound | Kind | Loops | Duration s | Ch | KB | Peak dBFS | RMS dBFS | L100 | M400 | Int | Edge dBFS | Seam | Click |',
+  '|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
 ];
 for (const r of rows) {
   const loops = r.seam !== undefined;
-  lines.push(`| ${r.s.name} | ${r.s.kind} | ${loops ? 'yes' : 'no'} | ${r.dur.toFixed(3)} | ${r.ch} | ${r.kb.toFixed(1)} | ${f1(r.peak)} | ${f1(r.rms)} | ${f1(r.L.lmax100)} | ${f1(r.L.momentaryMax)} | ${f1(r.L.integrated)} | ${loops ? '' : f1(r.edge)} | ${loops ? r.seam.toFixed(2) : ''} |`);
+  lines.push(`| ${r.s.name} | ${r.s.kind} | ${loops ? 'yes' : 'no'} | ${r.dur.toFixed(3)} | ${r.ch} | ${r.kb.toFixed(1)} | ${f1(r.peak)} | ${f1(r.rms)} | ${f1(r.L.lmax100)} | ${f1(r.L.momentaryMax)} | ${f1(r.L.integrated)} | ${loops ? '' : f1(r.edge)} | ${loops ? r.seam.toFixed(2) : ''} | ${r.click.worst.toFixed(1)} |`);
 }
 const total = rows.reduce((a, r) => a + r.kb, 0);
 lines.push('');
