@@ -7,6 +7,7 @@ import manhattan from './manhattan.mjs';
 import gateway from './gateway.mjs';
 import capitol from './capitol.mjs';
 import yosemite from './yosemite.mjs';
+import goldenGate from './goldengate.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -20,4 +21,5 @@ export const pictures = [
   landmark('BackgroundGatewayArch', 'Gateway Arch - St. Louis, Missouri', gateway),
   landmark('BackgroundCapitol', 'United States Capitol - Washington, DC', capitol),
   landmark('BackgroundYosemite', 'Yosemite National Park - California', yosemite),
+  landmark('BackgroundGoldenGate', 'Golden Gate Bridge - San Francisco, California', goldenGate),
 ];
