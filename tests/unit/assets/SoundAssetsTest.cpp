@@ -181,6 +181,39 @@ TEST_F(SoundAssets, OneShotsStartPromptlyAndBeginAndEndAtSilence) {
   }
 }
 
+// A tone cut off while it still rings, or a splice, shows as a kink: a second difference far
+// above those of the 10 ms around it. Smooth material stays below about 8. Spoken words are
+// left out: their plosives are real, sharp bursts.
+TEST_F(SoundAssets, NoClicksInsideTheSounds) {
+  const auto around = static_cast<std::size_t>(0.01 * kRate);
+  for (const SoundCase& c : kSounds) {
+    if (c.kind == Kind::Voice) continue;
+    SCOPED_TRACE(c.name);
+    const Decoded* d = Find(c.name);
+    ASSERT_NE(d, nullptr);
+    const std::size_t n = d->Frames();
+    if (n < 2 * around + 2) continue;
+    for (int ch = 0; ch < kChannels; ++ch) {
+      std::vector<double> kink(n, 0.0);
+      for (std::size_t i = 1; i + 1 < n; ++i) {
+        kink[i] = std::fabs(double(d->samples[(i + 1) * kChannels + ch]) - 2.0 * d->samples[i * kChannels + ch] +
+                            d->samples[(i - 1) * kChannels + ch]);
+      }
+      std::vector<double> sum(n + 1, 0.0);
+      for (std::size_t i = 0; i < n; ++i) sum[i + 1] = sum[i] + kink[i] * kink[i];
+      double worst = 0;
+      std::size_t worstAt = 0;
+      for (std::size_t i = around; i + around < n; ++i) {
+        const double meanSquare = (sum[i + around] - sum[i - around] - kink[i] * kink[i]) / double(2 * around - 1);
+        if (meanSquare < 1e-8) continue;  // silence around it: nothing to hear
+        const double ratio = kink[i] / std::sqrt(meanSquare);
+        if (ratio > worst) { worst = ratio; worstAt = i; }
+      }
+      EXPECT_LT(worst, 10.0) << "channel " << ch << ": a click at " << double(worstAt) / kRate << " s";
+    }
+  }
+}
+
 TEST_F(SoundAssets, LoopsWrapWithoutASeamOrAGap) {
   for (const SoundCase& c : kSounds) {
     if (IsOneShot(c.kind)) continue;
