@@ -19,7 +19,8 @@ for tool in sox fluidsynth abc2midi oggenc text2wave flite; do command -v "$tool
 if [ "$need_install" = 1 ]; then
   if [ "$(id -u)" = 0 ]; then
     echo "[audio] installing $PACKAGES"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $PACKAGES >/dev/null
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $PACKAGES >/dev/null
   else
     echo "[audio] missing tools: apt-get install $PACKAGES" >&2
     exit 1
