@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -333,6 +334,55 @@ struct Connection {
   }
 };
 
+int ReadAllKeys(sqlite3* db, std::unordered_map<std::string, std::string>& out) {
+  Statement select;
+  int rc = Prepare(db, "SELECT key, value FROM kv", select);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, column));
+      return std::string(bytes ? bytes : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, column)));
+    };
+    out.insert_or_assign(text(0), text(1));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string ImmutableFileUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Reads the keys of a store that cannot be opened for writing (a read-only file, or a
+// read-only folder where SQLite cannot make the files a write-ahead log needs), so that the
+// player's data is there for this run. Nothing is locked, written or created.
+bool ReadUnwritableStore(const std::string& path,
+                         std::unordered_map<std::string, std::string>& values) {
+  int rc = SQLITE_OK;
+  Handle handle;
+  handle.db = OpenConnection(ImmutableFileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
+  if (!handle.db) return false;
+  long long applicationId = 0;
+  if (QueryInt(handle.db, "PRAGMA application_id", applicationId) != SQLITE_OK ||
+      applicationId != kApplicationId)
+    return false;
+  std::unordered_map<std::string, std::string> loaded;
+  if (ReadAllKeys(handle.db, loaded) != SQLITE_OK) return false;
+  values = std::move(loaded);
+  return true;
+}
+
 // The outcome of opening an existing store file.
 struct LoadResult {
   int rc = SQLITE_OK;
@@ -365,6 +415,9 @@ LoadResult LoadExisting(const std::string& path, Connection& connection,
     return Fail(db, rc);
   if (integrity != "ok") return Wrong("integrity check: " + integrity);
 
+  // SQLite opens a file it may not write read-only without saying so; every commit would fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, SQLITE_READONLY);
+
   // Preparing the write statement also checks the table has the key as its unique column.
   if ((rc = Prepare(db, kUpsertSql, connection.upsert)) != SQLITE_OK) return Fail(db, rc);
   if ((rc = Prepare(db, "BEGIN IMMEDIATE", connection.begin)) != SQLITE_OK ||
@@ -372,18 +425,8 @@ LoadResult LoadExisting(const std::string& path, Connection& connection,
       (rc = Prepare(db, "ROLLBACK", connection.rollback)) != SQLITE_OK)
     return Fail(db, rc);
 
-  Statement select;
-  if ((rc = Prepare(db, "SELECT key, value FROM kv", select)) != SQLITE_OK) return Fail(db, rc);
   std::unordered_map<std::string, std::string> loaded;
-  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-    auto text = [&](int column) {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, column));
-      return std::string(bytes ? bytes : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, column)));
-    };
-    loaded.insert_or_assign(text(0), text(1));
-  }
-  if (rc != SQLITE_DONE) return Fail(db, rc);
+  if ((rc = ReadAllKeys(db, loaded)) != SQLITE_OK) return Fail(db, rc);
   // Kept even if the file turns out not to be writable below, so the player's data is still
   // there for this run.
   values = std::move(loaded);
@@ -436,7 +479,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory)
     }
     database.reset();  // closed before its file is moved
     if (!result.contentFault) {
-      // The file may be sound: keep whatever was read from it, and never touch it.
+      // The file may be sound: keep whatever can be read from it, and never touch it. (While
+      // another copy of the game holds it, a read without locks could see a half-done write.)
+      const int code = result.rc & 0xff;
+      if (store->values.empty() && code != SQLITE_BUSY && code != SQLITE_LOCKED)
+        ReadUnwritableStore(path, store->values);
       Log("KeyValueStore: cannot use " + path + " (" + result.problem + "); it is left " +
           "untouched and the player's data is kept in memory for this run only");
       store->filePath.clear();

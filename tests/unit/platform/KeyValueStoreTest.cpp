@@ -559,24 +559,34 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest, ::testing::ValuesIn(kUnusa
 
 TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadAndLeftUntouched) {
   if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not stop the superuser";
-  {
-    auto store = KeyValueStore::Open(dir.str());
-    store->SetKey("P1-Name", "ANN", true);
-  }
-  const std::string bytes = ReadAll(dir.store());
-  fs::permissions(dir.store(), fs::perms::owner_read);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  platform::ClearLogLines();
+  struct Case {
+    const char* name;
+    bool folderReadOnly;
+  };
+  for (const Case& c : {Case{"read-only file", false}, Case{"read-only file and folder", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir here;
+    {
+      auto store = KeyValueStore::Open(here.str());
+      store->SetKey("P1-Name", "ANN", true);
+    }
+    const std::string bytes = ReadAll(here.store());
+    fs::permissions(here.store(), fs::perms::owner_read);
+    if (c.folderReadOnly)
+      fs::permissions(here.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    platform::ClearLogLines();
 
-  auto store = KeyValueStore::Open(dir.str());
-  EXPECT_FALSE(store->IsPersistent());
-  EXPECT_EQ(store->GetKey("P1-Name"), "ANN");
-  EXPECT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
-  store->SetKey("P1-Name", "BOB", true);
-  EXPECT_EQ(store->GetKey("P1-Name"), "BOB");
-  store.reset();
-  EXPECT_EQ(ReadAll(dir.store()), bytes);
-  EXPECT_TRUE(SetAsideNames(dir.path()).empty());
+    auto store = KeyValueStore::Open(here.str());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetKey("P1-Name"), "ANN");
+    EXPECT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
+    EXPECT_TRUE(store->SetKey("P1-Name", "BOB", true));
+    EXPECT_EQ(store->GetKey("P1-Name"), "BOB");
+    store.reset();
+    EXPECT_EQ(ReadAll(here.store()), bytes);
+    EXPECT_TRUE(SetAsideNames(here.path()).empty());
+    EXPECT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -622,10 +632,18 @@ TEST(KeyValueStoreDataDirectory, FollowsXdgDataHomeThenHome) {
 struct WriterOutput {
   std::string text;
   int status = 0;
+  std::optional<std::chrono::microseconds> startUp;  // from start to "ready", when it came
 };
 
-WriterOutput RunWriterUntilKilled(const std::string& folder, long long first,
-                                  std::chrono::microseconds runFor) {
+// When to kill the writer: a moment after it started (it may still be opening the store), or
+// a moment after it said it was ready (it is writing).
+struct KillAt {
+  bool afterReady;
+  std::chrono::microseconds delay;
+};
+
+WriterOutput RunWriterUntilKilled(const std::string& folder, long long first, KillAt when) {
+  using Clock = std::chrono::steady_clock;
   WriterOutput out;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -640,7 +658,7 @@ WriterOutput RunWriterUntilKilled(const std::string& folder, long long first,
   char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(folder.c_str()),
                   const_cast<char*>(firstText.c_str()), nullptr};
   pid_t pid = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const Clock::time_point start = Clock::now();
   const int spawnError = ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
@@ -650,24 +668,35 @@ WriterOutput RunWriterUntilKilled(const std::string& folder, long long first,
     return out;
   }
   // Read while the writer runs, so that it never waits on a full pipe when it is killed.
-  const auto deadline = start + runFor;
+  std::optional<Clock::time_point> deadline;
+  if (!when.afterReady) deadline = start + when.delay;
+  const Clock::time_point giveUp = start + std::chrono::seconds(20);
   char buffer[65536];
   bool killed = false, open = true;
   while (open) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!killed && now >= deadline) {
+    const Clock::time_point now = Clock::now();
+    if (!killed && (now >= giveUp || (deadline && now >= *deadline))) {
+      if (!deadline || *deadline > giveUp) ADD_FAILURE() << "the writer never became ready";
       ::kill(pid, SIGKILL);
       killed = true;
     }
     int timeoutMs = -1;
     if (!killed)
       timeoutMs = static_cast<int>(
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+          std::chrono::ceil<std::chrono::milliseconds>(deadline.value_or(giveUp) - now).count());
     pollfd p{fds[0], POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) continue;
     const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n > 0) out.text.append(buffer, static_cast<std::size_t>(n));
-    else open = n < 0 && errno == EINTR;
+    if (n > 0) {
+      out.text.append(buffer, static_cast<std::size_t>(n));
+      if (!out.startUp && out.text.rfind("ready\n", 0) == 0) {
+        const Clock::time_point ready = Clock::now();
+        out.startUp = std::chrono::duration_cast<std::chrono::microseconds>(ready - start);
+        if (when.afterReady) deadline = ready + when.delay;
+      }
+    } else {
+      open = n < 0 && errno == EINTR;
+    }
   }
   ::close(fds[0]);
   if (!killed) ::kill(pid, SIGKILL);  // the writer closed its output: it has failed
@@ -734,15 +763,22 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedCommitSurvivesSigkill) {
   SCOPED_TRACE("FIFTYUP_STORE_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   // Mostly while writing; one run in eight while the writer starts and opens (or creates) the
-  // store.
-  std::uniform_int_distribution<int> early(0, 4000), writing(4000, 30000), which(0, 7);
+  // store, aimed at the start-up time measured so far.
+  std::uniform_int_distribution<int> writing(0, 25000), which(0, 7);
+  std::uniform_real_distribution<double> early(0.0, 1.2);
+  std::chrono::microseconds startUp(3000);
 
   Model model;
   int killedWhileWriting = 0;
   for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    const std::chrono::microseconds runFor(which(random) == 0 ? early(random) : writing(random));
-    const WriterOutput out = RunWriterUntilKilled(dir.str(), model.commitsAnnounced + 1, runFor);
+    const KillAt when =
+        which(random) == 0
+            ? KillAt{false, std::chrono::microseconds(
+                                static_cast<long long>(early(random) * startUp.count()))}
+            : KillAt{true, std::chrono::microseconds(writing(random))};
+    const WriterOutput out = RunWriterUntilKilled(dir.str(), model.commitsAnnounced + 1, when);
+    if (out.startUp) startUp = *out.startUp;
     ASSERT_TRUE(WIFSIGNALED(out.status) && WTERMSIG(out.status) == SIGKILL)
         << "the writer ended by itself (status " << out.status << "): " << out.text.substr(0, 200);
     if (out.text.find("\ndone\n") != std::string::npos) ++killedWhileWriting;
