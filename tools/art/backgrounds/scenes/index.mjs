@@ -8,6 +8,7 @@ import gateway from './gateway.mjs';
 import capitol from './capitol.mjs';
 import yosemite from './yosemite.mjs';
 import goldenGate from './goldengate.mjs';
+import monumentValley from './butte.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -22,4 +23,5 @@ export const pictures = [
   landmark('BackgroundCapitol', 'United States Capitol - Washington, DC', capitol),
   landmark('BackgroundYosemite', 'Yosemite National Park - California', yosemite),
   landmark('BackgroundGoldenGate', 'Golden Gate Bridge - San Francisco, California', goldenGate),
+  landmark('BackgroundButte', 'Monument Valley - on the border of Arizona and Utah', monumentValley),
 ];
