@@ -4,5 +4,6 @@ import { headers } from './headers.mjs';
 import { quiz } from './quiz.mjs';
 import { stage } from './stage.mjs';
 import { panels } from './panels.mjs';
+import { faces } from './faces.mjs';
 
-export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels };
+export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels, ...faces };
