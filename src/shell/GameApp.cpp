@@ -7,11 +7,12 @@
 #include <sstream>
 
 #include "framework/MainCamera.h"
-#include "framework/SuperGlobal.h"
+#include "framework/global.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "shell/Main.h"
+#include "shell/TouchScript.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ void DumpObject(std::ostream& out, TavObject* o, int depth) {
   out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (so ? so->Name() : o->name) << " ["
       << o->ClassName() << "]";
   if (!o->name.empty() && so && o->name != so->Name()) out << " name=\"" << o->name << "\"";
-  out << std::fixed << std::setprecision(1) << " pos=(" << p.x * 100.0f << ", " << p.y * 100.0f << ", "
+  const float ptu = global::PixelsToUnits();  // world units to game pixels
+  out << std::fixed << std::setprecision(1) << " pos=(" << p.x * ptu << ", " << p.y * ptu << ", "
       << p.z << ")" << std::setprecision(2) << " alpha=" << o->fRealAlpha
       << " visible=" << (o->CurrVisible && o->VisibleFromParent ? "yes" : "no") << "\n";
   for (TavObject* c : o->Children()) DumpObject(out, c, depth + 1);
@@ -198,6 +200,15 @@ int RunGame(const GameOptions& options) {
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
 
+  if (!options.touchScript.empty()) {
+    std::vector<ScriptedTouch> touches;
+    std::string error;
+    if (!TouchScript::Load(options.touchScript, touches, error)) {
+      std::fprintf(stderr, "fifty-up: %s\n", error.c_str());
+      return 2;
+    }
+    TouchScript::Install(std::move(touches));
+  }
   DefineSpriteMaterials();
   BuildScene();
 

@@ -3,6 +3,7 @@
 // every answer is a string; a command outside the vocabulary answers "" and changes nothing.
 #include <string>
 
+#include "framework/Controls.h"
 #include "framework/global.h"
 #include "shell/Main.h"
 
@@ -15,6 +16,10 @@ std::string Main::Command(const std::string& pCommand, const std::string& pParam
   }
   if (pCommand == "ScreenLoaded") {
     if (GameScreen* cur = CurrentScreen) cur->SetSpriteMaterial(oMaterialNormal, false);
+    return "";
+  }
+  if (pCommand == "CancelClick") {
+    if (Controls* c = mcControls) c->CancelClick();
     return "";
   }
   if (pCommand == "PlayerNameEntered") {

@@ -2,7 +2,16 @@
 // screen, and reached by the driver's touch handling and pause entry points.
 #include "shell/Main.h"
 
-void Main::BuildServices() {}
+#include "framework/Controls.h"
+
+void Main::BuildServices() {
+  Controls* controls = NewObject<Controls>("Main: Controls");
+  controls->Set(this);
+  AddChild(controls, -99999, true);
+  controls->TargetDelegate = this;
+  controls->SetXY(0, 0);
+  mcControls = controls;
+}
 
 void Main::ServicesNewScreen(const std::string& pNewScreen) {}
 

@@ -1,0 +1,80 @@
+#include "shell/TouchScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "framework/global.h"
+#include "platform/Engine.h"
+
+bool TouchScript::Parse(const std::string& text, std::vector<ScriptedTouch>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  out.clear();
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    std::string frameText, kindText, xText, yText, extra;
+    fields >> frameText >> kindText >> xText >> yText >> extra;
+    auto fail = [&](const std::string& why) {
+      error = "touch script line " + std::to_string(number) + ": " + why + " (\"" + line + "\")";
+      return false;
+    };
+    ScriptedTouch t;
+    int frame = 0;
+    if (!global::TryParseInt(frameText, frame) || frame < 0) return fail("the frame must be a whole number from 0");
+    t.frame = frame;
+    if (kindText == "back") {
+      if (!xText.empty()) return fail("\"back\" takes no position");
+      t.kind = ScriptedTouch::Kind::Back;
+      out.push_back(t);
+      continue;
+    }
+    if (kindText == "down" || kindText == "1") t.kind = ScriptedTouch::Kind::Down;
+    else if (kindText == "move" || kindText == "2") t.kind = ScriptedTouch::Kind::Move;
+    else if (kindText == "up" || kindText == "3") t.kind = ScriptedTouch::Kind::Up;
+    else return fail("the type must be down, move, up or back");
+    if (!global::TryParseFloat(xText, t.x) || !global::TryParseFloat(yText, t.y) || !extra.empty())
+      return fail("a touch needs X and Y in game pixels");
+    out.push_back(t);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool TouchScript::Load(const std::string& path, std::vector<ScriptedTouch>& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read the touch script " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Parse(ss.str(), out, error);
+}
+
+void TouchScript::Install(std::vector<ScriptedTouch> touches) {
+  auto script = std::make_shared<std::vector<ScriptedTouch>>(std::move(touches));
+  auto next = std::make_shared<std::size_t>(0);
+  platform::Engine::Get().AddInputHook([script, next] {
+    platform::Engine& engine = platform::Engine::Get();
+    const long long frame = engine.GetTime().frameCount - 1;
+    platform::Input& input = engine.GetInput();
+    while (*next < script->size() && (*script)[*next].frame <= frame) {
+      const ScriptedTouch& t = (*script)[(*next)++];
+      // Game pixels to screen pixels: the game area sits between the letterbox bars.
+      const float x = t.x + global::LetterBoxWidth(), y = t.y + global::LetterBoxHeight();
+      switch (t.kind) {
+        case ScriptedTouch::Kind::Down: input.MouseButton(true, x, y); break;
+        case ScriptedTouch::Kind::Move: input.MouseMoved(x, y); break;
+        case ScriptedTouch::Kind::Up: input.MouseButton(false, x, y); break;
+        case ScriptedTouch::Kind::Back: input.KeyDown("Escape", true); break;
+      }
+    }
+  });
+}
