@@ -9,6 +9,7 @@ import capitol from './capitol.mjs';
 import yosemite from './yosemite.mjs';
 import goldenGate from './goldengate.mjs';
 import monumentValley from './butte.mjs';
+import blueRidge from './blueridge.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -24,4 +25,5 @@ export const pictures = [
   landmark('BackgroundYosemite', 'Yosemite National Park - California', yosemite),
   landmark('BackgroundGoldenGate', 'Golden Gate Bridge - San Francisco, California', goldenGate),
   landmark('BackgroundButte', 'Monument Valley - on the border of Arizona and Utah', monumentValley),
+  landmark('BackgroundBlueRidge', 'Blue Ridge Mountains - Blowing Rock, NC', blueRidge),
 ];
