@@ -80,7 +80,7 @@ export const catalog = [
   // Study and collection
   { name: 'SpeechBubble', group: 'study', size: [488, 236], variants: 'all' },
   { name: 'Flashcard', group: 'study', size: [606, 814], variants: 'low', sections: [rect('card', [0, 0, 605, 813])] },
-  { name: 'StateBanner', group: 'study', size: [512, 412], variants: 'low', sections: [rect('banner', [0, 0, 511, 412])], caption: [150, 250, 210, 44] },
+  { name: 'StateBanner', group: 'study', size: [512, 412], variants: 'low', sections: [rect('banner', [0, 0, 511, 412])], caption: [110, 259, 290, 28] },
 
   // Instructions and info
   { name: 'LevelCompleted', group: 'panels', size: [484, 512], variants: 'low', sections: [rect('box', [0, 0, 484, 512])], caption: [40, 40, 404, 432] },

@@ -5,5 +5,6 @@ import { quiz } from './quiz.mjs';
 import { stage } from './stage.mjs';
 import { panels } from './panels.mjs';
 import { faces } from './faces.mjs';
+import { cards } from './cards.mjs';
 
-export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels, ...faces };
+export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels, ...faces, ...cards };
