@@ -6,5 +6,6 @@ import { stage } from './stage.mjs';
 import { panels } from './panels.mjs';
 import { faces } from './faces.mjs';
 import { cards } from './cards.mjs';
+import { promo } from './promo.mjs';
 
-export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels, ...faces, ...cards };
+export const drawers = { ...buttons, ...headers, ...quiz, ...stage, ...panels, ...faces, ...cards, ...promo };
