@@ -50,6 +50,20 @@ void Resources::DefineMaterial(const std::string& name, Color color) {
   materials_[name] = std::make_shared<Material>(name, color);
 }
 
+std::shared_ptr<Font> Resources::LoadFont(const std::string& name) {
+  if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
+  if (missing_.count("font:" + name)) return nullptr;
+  auto font = Font::LoadNamed(assetDir_ + "/fonts", name);
+  if (!font) {
+    missing_.insert("font:" + name);
+    Log("Resources: font \"" + name + "\" not found");
+    return nullptr;
+  }
+  ++fontLoads_;
+  fonts_[name] = font;
+  return font;
+}
+
 std::string Resources::FindAssetDirectory(const std::string& explicitDir) {
   namespace fs = std::filesystem;
   if (!explicitDir.empty()) return explicitDir;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Font.h"
 #include "platform/Material.h"
 #include "platform/Texture.h"
 
@@ -22,7 +23,13 @@ class Resources {
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }
-  void Clear() { textures_.clear(); materials_.clear(); missing_.clear(); }
+  void Clear() { textures_.clear(); materials_.clear(); missing_.clear(); fonts_.clear(); }
+
+  // A font by resource name from assets/fonts/NAME.ttf, rasterised on first use and kept
+  // for the whole run (every screen uses the same two); null and one log line when missing.
+  std::shared_ptr<Font> LoadFont(const std::string& name);
+  // How many fonts were read and rasterised from their files so far.
+  std::size_t FontLoadCount() const { return fontLoads_; }
 
   // The shared instance of a named sprite material; null for an unknown name.
   std::shared_ptr<Material> LoadMaterial(const std::string& name);
@@ -38,6 +45,8 @@ class Resources {
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::set<std::string> missing_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
+  std::map<std::string, std::shared_ptr<Font>> fonts_;
+  std::size_t fontLoads_ = 0;
 };
 
 }  // namespace platform
