@@ -10,6 +10,7 @@ import yosemite from './yosemite.mjs';
 import goldenGate from './goldengate.mjs';
 import monumentValley from './butte.mjs';
 import blueRidge from './blueridge.mjs';
+import mckinley from './mckinley.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -26,4 +27,5 @@ export const pictures = [
   landmark('BackgroundGoldenGate', 'Golden Gate Bridge - San Francisco, California', goldenGate),
   landmark('BackgroundButte', 'Monument Valley - on the border of Arizona and Utah', monumentValley),
   landmark('BackgroundBlueRidge', 'Blue Ridge Mountains - Blowing Rock, NC', blueRidge),
+  landmark('BackgroundMtMcKinley', 'Mount McKinley - Denali National Park, Alaska', mckinley),
 ];
