@@ -11,6 +11,7 @@ import goldenGate from './goldengate.mjs';
 import monumentValley from './butte.mjs';
 import blueRidge from './blueridge.mjs';
 import mckinley from './mckinley.mjs';
+import alamo from './alamo.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -28,4 +29,5 @@ export const pictures = [
   landmark('BackgroundButte', 'Monument Valley - on the border of Arizona and Utah', monumentValley),
   landmark('BackgroundBlueRidge', 'Blue Ridge Mountains - Blowing Rock, NC', blueRidge),
   landmark('BackgroundMtMcKinley', 'Mount McKinley - Denali National Park, Alaska', mckinley),
+  landmark('BackgroundAlamo', 'The Alamo - San Antonio, Texas', alamo),
 ];
