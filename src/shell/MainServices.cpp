@@ -2,9 +2,23 @@
 // screen, and reached by the driver's touch handling and pause entry points.
 #include "shell/Main.h"
 
+#include "facts/Questions.h"
+#include "facts/StateData.h"
 #include "framework/Controls.h"
 
 void Main::BuildServices() {
+  StateData* stateData = NewObject<StateData>("Main: State Data");
+  stateData->Set(this, VersionMajor, VersionMinor, VersionPatch);
+  AddChild(stateData, 0, true);
+  mcStateData = stateData;
+
+  Questions* questions = NewObject<Questions>("Main: Questions");
+  questions->Set(this, stateData);
+  AddChild(questions, 0, true);
+  std::string choices = Command("GetQuestionChoices", "", "", "", "");
+  questions->SetQuestionTypes(choices.empty() ? "XXXXXXXXXXXXXXXXXXXX" : choices);
+  mcQuestions = questions;
+
   Controls* controls = NewObject<Controls>("Main: Controls");
   controls->Set(this);
   AddChild(controls, -99999, true);
