@@ -422,6 +422,8 @@ const Damage kDamages[] = {
      }},
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 class DamagedStoreTest : public KeyValueStoreTest,
                          public ::testing::WithParamInterface<Damage> {};
 
@@ -525,6 +527,8 @@ const Unusable kUnusables[] = {
        return (dir.path() / "locked" / "fifty-up").string();
      }},
 };
+
+void PrintTo(const Unusable& folder, std::ostream* out) { *out << folder.name; }
 
 class UnusableFolderTest : public KeyValueStoreTest,
                            public ::testing::WithParamInterface<Unusable> {};
