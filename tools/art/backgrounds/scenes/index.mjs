@@ -12,6 +12,7 @@ import monumentValley from './butte.mjs';
 import blueRidge from './blueridge.mjs';
 import mckinley from './mckinley.mjs';
 import alamo from './alamo.mjs';
+import splash from './splash.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -30,4 +31,5 @@ export const pictures = [
   landmark('BackgroundBlueRidge', 'Blue Ridge Mountains - Blowing Rock, NC', blueRidge),
   landmark('BackgroundMtMcKinley', 'Mount McKinley - Denali National Park, Alaska', mckinley),
   landmark('BackgroundAlamo', 'The Alamo - San Antonio, Texas', alamo),
+  { name: 'QuenSplash', kind: 'splash', width: 768, height: 1024, lowRes: true, svg: splash },
 ];
