@@ -23,7 +23,7 @@ export function writeContactSheet(entries, rendered, file) {
     const k = Math.min(1, MAXW / img.width);
     const w = img.width * k;
     const h = img.height * k;
-    const cw = Math.max(w, 230);
+    const cw = Math.max(w, 330);
     if (x + cw > SHEET_W - PAD) {
       x = PAD;
       y += shelf + LABEL + PAD;

@@ -40,8 +40,8 @@ function slot(doc, x, y, w, h, { fill, r = 14 } = {}) {
 function flashcard(doc) {
   const { w, h, top } = CARD;
   let s = '';
-  const card = rr(4, top + 3, w - 8, h - 10, 30);
-  s += shape(doc, card, null, { out: 4.5, rim: 0, fill: doc.linear([[0, '#ffffff'], [0.5, P.paper], [1, P.cream]]), gloss: 0, sdy: 4, sblur: 3 });
+  const card = rr(7, top + 6, w - 14, h - 14, 30);
+  s += shape(doc, card, null, { out: 4.5, rim: 0, fill: doc.linear([[0, '#ffffff'], [0.5, P.paper], [1, P.cream]]), gloss: 0, sdy: 3, sblur: 1.5 });
   const clip = doc.clip(`<path d="${card}"/>`);
   // Header band behind the name, with a red-white-blue stripe under it.
   let band = `<rect x="0" y="0" width="${w}" height="${f(at(360) + 30)}" fill="${doc.linear([[0, P.sky.light], [1, P.sky.base]])}"/>`;
@@ -51,9 +51,9 @@ function flashcard(doc) {
   const bb = at(-349) - 34;
   band += `<rect x="0" y="${f(bb)}" width="${w}" height="${f(h - bb + 4)}" fill="${doc.linear([[0, P.sky.light], [1, P.sky.base]])}"/><rect x="0" y="${f(bb)}" width="${w}" height="3" fill="${P.blue.light}"/>`;
   s += `<g clip-path="${clip}">${band}</g>`;
-  s += `<path d="${rr(12, top + 11, w - 24, h - 26, 23)}" fill="none" stroke="${P.blue.light}" stroke-width="2.5"/>`;
+  s += `<path d="${rr(15, top + 14, w - 30, h - 30, 23)}" fill="none" stroke="${P.blue.light}" stroke-width="2.5"/>`;
   // Stars in the header corners, clear of the name.
-  for (const x of [40, w - 40]) s += shape(doc, star(x, at(360), 15), P.red, { out: 2.5, rim: 0, gloss: 0.35, sdy: 1.5, sblur: 1 });
+  for (const x of [42, w - 42]) s += shape(doc, star(x, at(360), 15), P.red, { out: 2.5, rim: 0, gloss: 0.35, sdy: 1.5, sblur: 1 });
 
   // Picture box (the state stands here), small map (tap to open the big map), flag mat.
   const row = at(255);

@@ -5,7 +5,7 @@
 // The game puts the eye whites and the pupils of a style at the same centre and lets the
 // pupils wander up to ±14.4 px sideways and ±15 px up and down. So each pupil sits at its
 // eye's centre, and the eye is big enough that the pupil stays inside the white at every
-// corner of that range; drawEyes() checks that and refuses to draw a style that breaks it.
+// corner of that range; eyeGeometry() sizes the eyes so, and refuses a style it cannot fit.
 // Outlines are thick (7 px on the eyes, 8 px on mouths, which the game draws at half size)
 // so a face still reads on a state only 40 px across.
 import * as P from '../palette.mjs';
@@ -40,19 +40,47 @@ function insideEllipse(px, py, cx, cy, rx, ry, tiltDeg) {
   return (x / rx) ** 2 + (y / ry) ** 2 <= 1;
 }
 
-export function eyeGeometry(i) {
+function geometryWith(i, dx) {
   const [, , W, H] = EYES[i];
   const [, , pw, ph] = PUPILS[i];
   const st = STYLES[i];
   const rpx = st.rpx;
   const rpy = ph / 2 - 1.5;
-  const dx = pw / 2 - rpx - 1.5; // pupil centres, and so eye centres, at ±dx
   const top = st.brows ? 6 : 0;
   const side = st.lashes ? 6 : 1.5;
   const rxo = W / 2 - dx - side;
   const ryo = H / 2 - 1.5 - top / 2;
   const cy = H / 2; // eye centre, from the cell top: the cell centre, where the pupils rest
   return { W, H, pw, ph, rpx, rpy, dx, rxo, ryo, cy, st };
+}
+
+// Every point of a pupil at every corner of the wander range lies in the eye white, with
+// 1.5 px of room for the pupil's soft edge and for whole-pixel placement.
+function pupilsFit(g) {
+  const rxi = g.rxo - EYE_OUT - 1.5;
+  const ryi = g.ryo - EYE_OUT - 1.5;
+  for (const sx of [-1, 1]) {
+    for (const [wx, wy] of [[-WANDER_X, -WANDER_Y], [WANDER_X, -WANDER_Y], [-WANDER_X, WANDER_Y], [WANDER_X, WANDER_Y], [0, 0]]) {
+      for (let k = 0; k < 32; k++) {
+        const a = (k / 32) * Math.PI * 2;
+        const px = sx * g.dx + wx + g.rpx * Math.cos(a);
+        const py = wy + g.rpy * Math.sin(a);
+        if (!insideEllipse(px, py, sx * g.dx, 0, rxi, ryi, sx * -g.st.tilt)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Pupil centres, and so eye centres, at ±dx: as far apart as the pupil cell allows, or as
+// much closer as it takes for the eyes to be wide enough (close-set eyes overlap more).
+export function eyeGeometry(i) {
+  const [, , pw] = PUPILS[i];
+  for (let dx = pw / 2 - STYLES[i].rpx - 1.5; dx > 0; dx -= 0.5) {
+    const g = geometryWith(i, dx);
+    if (pupilsFit(g)) return g;
+  }
+  throw new Error(`EyesMouthsSS style ${i + 1}: no eye wide enough for its wandering pupils`);
 }
 
 // The eye whites and the pupils of style i (0-based) in their cells.
@@ -66,22 +94,11 @@ function drawEyes(doc, sheetH, i) {
   const rxi = rxo - EYE_OUT;
   const ryi = ryo - EYE_OUT;
 
-  // Check: every point of a pupil at every corner of the wander range lies in the white.
-  for (const sx of [-1, 1]) {
-    for (const [wx, wy] of [[-WANDER_X, -WANDER_Y], [WANDER_X, -WANDER_Y], [-WANDER_X, WANDER_Y], [WANDER_X, WANDER_Y], [0, 0]]) {
-      for (let k = 0; k < 32; k++) {
-        const a = (k / 32) * Math.PI * 2;
-        const px = sx * dx + wx + rpx * Math.cos(a);
-        const py = wy + rpy * Math.sin(a);
-        if (!insideEllipse(px, py, sx * dx, 0, rxi, ryi, sx * -st.tilt)) {
-          throw new Error(`EyesMouthsSS style ${i + 1}: a wandering pupil leaves its eye`);
-        }
-      }
-    }
-  }
-
-  let s = '';
-  // Eye whites: right eye first so the left overlaps it a little, as cartoon eyes do.
+  // Both outlines first, then both whites: where the eyes overlap their whites merge into one
+  // figure-eight, so a pupil wandering towards the other eye never crosses an outline.
+  let inks = '';
+  let whites = '';
+  let brows = '';
   for (const sx of [1, -1]) {
     const cx = ecx + sx * dx;
     const tr = `rotate(${f(sx * -st.tilt)} ${f(cx)} ${f(ecy)})`;
@@ -93,20 +110,20 @@ function drawEyes(doc, sheetH, i) {
         const y0 = ecy + (ryo - 3) * Math.sin(t);
         const x1 = cx + (rxo - 2 + len) * Math.cos(t);
         const y1 = ecy + (ryo - 2 + len) * Math.sin(t);
-        s += `<path d="M${f(x0)} ${f(y0)}L${f(x1)} ${f(y1)}" stroke="${P.ink}" stroke-width="5.5" stroke-linecap="round" transform="${tr}"/>`;
+        inks += `<path d="M${f(x0)} ${f(y0)}L${f(x1)} ${f(y1)}" stroke="${P.ink}" stroke-width="5.5" stroke-linecap="round" transform="${tr}"/>`;
       }
     }
-    s += `<g transform="${tr}">`;
-    s += `<path d="${ellipse(cx, ecy, rxo, ryo)}" fill="${P.ink}"/>`;
-    s += `<path d="${ellipse(cx, ecy, rxi, ryi)}" fill="${doc.linear([[0, P.face.eyeShade], [0.3, '#ffffff'], [1, '#ffffff']])}"/>`;
-    if (st.lowerLid) s += `<path d="M${f(cx - rxi * 0.8)} ${f(ecy + ryi * 0.62)}Q${f(cx)} ${f(ecy + ryi * 0.95)} ${f(cx + rxi * 0.8)} ${f(ecy + ryi * 0.62)}" fill="none" stroke="${P.face.eyeShade}" stroke-width="5" stroke-linecap="round"/>`;
-    s += '</g>';
+    inks += `<path d="${ellipse(cx, ecy, rxo, ryo)}" fill="${P.ink}" transform="${tr}"/>`;
+    whites += `<g transform="${tr}"><path d="${ellipse(cx, ecy, rxi, ryi)}" fill="${doc.linear([[0, P.face.eyeShade], [0.3, '#ffffff'], [1, '#ffffff']])}"/>`;
+    if (st.lowerLid) whites += `<path d="M${f(cx - rxi * 0.8)} ${f(ecy + ryi * 0.62)}Q${f(cx)} ${f(ecy + ryi * 0.95)} ${f(cx + rxi * 0.8)} ${f(ecy + ryi * 0.62)}" fill="none" stroke="${P.face.eyeShade}" stroke-width="5" stroke-linecap="round"/>`;
+    whites += '</g>';
     if (st.brows) {
       const bx = cx + sx * 4;
-      const by = ecy - ryo + 2;
-      s += `<path d="M${f(bx - 20)} ${f(by + 4 + sx * 2)}Q${f(bx)} ${f(by - 4)} ${f(bx + 20)} ${f(by + 4 - sx * 2)}" fill="none" stroke="${P.ink}" stroke-width="7" stroke-linecap="round"/>`;
+      const by = ecy - ryo + 1;
+      brows += `<path d="M${f(bx - 20)} ${f(by + 4 + sx * 2)}Q${f(bx)} ${f(by - 4)} ${f(bx + 20)} ${f(by + 4 - sx * 2)}" fill="none" stroke="${P.ink}" stroke-width="7" stroke-linecap="round"/>`;
     }
   }
+  let s = inks + whites + brows;
 
   // Pupils, centred in their own cell at the same relative place (shifted like the eyes).
   const pcx = pb.x + pw / 2;

@@ -92,7 +92,7 @@ function sign(doc, [w, h], board) {
 function backButton(doc, b) {
   const cx = b.x + b.w / 2;
   const cy = b.y + b.h / 2 - 2;
-  let s = disc(doc, cx, cy, b.w / 2 - 4, P.blue);
+  let s = disc(doc, cx, cy, b.w / 2 - 9, P.blue);
   // A little house: "back to the main menu".
   const house = roundPoly([[cx, cy - 26], [cx + 27, cy - 2], [cx + 18, cy - 2], [cx + 18, cy + 22], [cx - 18, cy + 22], [cx - 18, cy - 2], [cx - 27, cy - 2]], 3);
   s += `<path d="${house}" fill="${P.ink}" stroke="${P.ink}" stroke-width="8" stroke-linejoin="round"/><path d="${house}" fill="#ffffff"/>`;
@@ -101,17 +101,17 @@ function backButton(doc, b) {
 }
 
 function newsBox(doc, b) {
-  const d = rr(b.x + 4, b.y + 3, b.w - 8, b.h - 10, 22);
-  let s = paperPanel(doc, d, { inner: rr(b.x + 11, b.y + 10, b.w - 22, b.h - 24, 15), innerColor: P.blue.light });
+  const d = rr(b.x + 8, b.y + 7, b.w - 16, b.h - 19, 22);
+  let s = paperPanel(doc, d, { inner: rr(b.x + 15, b.y + 14, b.w - 30, b.h - 33, 15), innerColor: P.blue.light, sdy: 3, sblur: 1.5 });
   // A red "NEWS" corner ribbon at the top right, out of the text's way.
   const tx = b.x + b.w - 70;
-  s += `<path d="${rr(tx - 28, b.y + 3, 72, 22, 8)}" fill="${P.ink}"/><path d="${rr(tx - 25, b.y + 3, 66, 19, 6)}" fill="${P.red.base}"/>`;
-  s += plainText('NEWS', { face: 'labelBold', size: 14, spacing: 1.5, x: tx + 8, y: b.y + 13, fill: '#ffffff' });
+  s += `<path d="${rr(tx - 28, b.y + 7, 72, 22, 8)}" fill="${P.ink}"/><path d="${rr(tx - 25, b.y + 7, 66, 19, 6)}" fill="${P.red.base}"/>`;
+  s += plainText('NEWS', { face: 'labelBold', size: 14, spacing: 1.5, x: tx + 8, y: b.y + 17, fill: '#ffffff' });
   return s;
 }
 
 function rateButton(doc, b) {
-  let s = plate(doc, { x: b.x + 2, y: b.y + 2, w: b.w - 4, h: b.h - 10, r: (b.h - 10) * 0.36, ramp: P.green });
+  let s = plate(doc, { x: b.x + 8, y: b.y + 5, w: b.w - 16, h: b.h - 16, r: (b.h - 16) * 0.36, ramp: P.green });
   s += fancyText(doc, 'RATE US!', { face: 'display', size: 40, x: b.x + b.w / 2, y: b.y + 42, fit: b.w - 60, fill: '#ffffff', out: 3.5, gloss: 0, shadowDy: 2.5 }).svg;
   for (let i = 0; i < 5; i++) {
     s += shape(doc, star(b.x + b.w / 2 + (i - 2) * 40, b.y + 84, 16), P.yellow, { out: 2.5, rim: 0, gloss: 0.35, sdy: 1.5, sblur: 1 });

@@ -153,7 +153,7 @@ function readySetGo(doc, e) {
   const [ready, set, go] = e.sections.map((c) => cellBox(H, c));
   const word = (str, b, top, bottom, size) => {
     const t = fancyText(doc, str, {
-      face: 'display', size, x: b.x + b.w / 2, y: b.y + b.h / 2 - 2, fit: b.w - 44, spacing: 2,
+      face: 'display', size, x: b.x + b.w / 2, y: b.y + b.h / 2 - 2, fit: b.w - 64, spacing: 2,
       fillTop: top, fillBottom: bottom, out: 7, rim: 6, gloss: 0.35, shadowDy: 5,
     });
     return t.svg;
@@ -166,8 +166,13 @@ function readySetGo(doc, e) {
 }
 
 // ---------- bonus-game tiles ----------
+// Tiles sit edge to edge on the sheet, so their shadow is a hard offset that stays in the cell.
 function tileFrame(doc, b, ramp) {
-  return plate(doc, { x: b.x + 2, y: b.y + 2, w: b.w - 4, h: b.h - 6, r: 26, ramp, gloss: 0.35 });
+  const x = b.x + 3;
+  const y = b.y + 3;
+  const w = b.w - 6;
+  const h = b.h - 9;
+  return `<path d="${rr(x, y + 3, w, h, 26)}" fill="${P.shadowColor}" fill-opacity="0.3"/>` + plate(doc, { x, y, w, h, r: 26, ramp, gloss: 0.35, shadow: false });
 }
 
 function tileLabel(doc, b, text) {
