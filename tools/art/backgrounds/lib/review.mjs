@@ -25,7 +25,7 @@ export function previews(made, imagesDir, outDir, render) {
     const href = uri(imagesDir, m.file);
     const { width: w, height: h } = m.pic;
     let body = '';
-    let width;
+    let width, height = h + 40;
     if (m.pic.kind === 'splash') {
       // Full 3:4, squeezed to 9:16 (0.75) and to a 0.46 phone (0.61).
       const cols = [1, 0.75, 0.61];
@@ -42,6 +42,7 @@ export function previews(made, imagesDir, outDir, render) {
       const t = (y, s, fill, text) => `<text x="${w}" y="${y}" font-family="Anton" font-size="${s}" text-anchor="middle" fill="${fill}" stroke="#000" stroke-opacity="${fill === '#ffffff' ? 0.5 : 0}" stroke-width="3" paint-order="stroke">${esc(text)}</text>`;
       body += t(200, 64, '#ffffff', 'Settings') + t(320, 40, '#2a1a10', 'Design and programming') + t(420, 40, '#ffffff', 'Special thanks');
       width = w * 2;
+      height = h * 2 + 40;
     } else {
       // Full picture with its caption, then the centre 576 (9:16) and 470 (0.46) columns phones show.
       body += `<image x="0" y="40" width="${w}" height="${h}" href="${href}"/>`;
@@ -56,7 +57,7 @@ export function previews(made, imagesDir, outDir, render) {
       }
       width = x;
     }
-    const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${h + 40}"><rect width="100%" height="100%" fill="#303030"/>${body}</svg>`;
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}"><rect width="100%" height="100%" fill="#303030"/>${body}</svg>`;
     write(svg, width, join(outDir, `preview-${m.file}.png`), render);
   }
 }

@@ -13,6 +13,7 @@ import blueRidge from './blueridge.mjs';
 import mckinley from './mckinley.mjs';
 import alamo from './alamo.mjs';
 import splash from './splash.mjs';
+import wood from './wood.mjs';
 
 const landmark = (name, caption, scene) => ({
   name, caption, kind: 'landmark', width: 768, height: 1024, lowRes: true,
@@ -32,4 +33,5 @@ export const pictures = [
   landmark('BackgroundMtMcKinley', 'Mount McKinley - Denali National Park, Alaska', mckinley),
   landmark('BackgroundAlamo', 'The Alamo - San Antonio, Texas', alamo),
   { name: 'QuenSplash', kind: 'splash', width: 768, height: 1024, lowRes: true, svg: splash },
+  { name: 'BackgroundWood', kind: 'wood', width: 384, height: 512, lowRes: false, svg: wood },
 ];
