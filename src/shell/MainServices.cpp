@@ -5,8 +5,15 @@
 #include "facts/Questions.h"
 #include "facts/StateData.h"
 #include "framework/Controls.h"
+#include "shell/PlayerData.h"
 
 void Main::BuildServices() {
+  // First: the services after it read the player's settings through the driver.
+  PlayerData* playerData = NewObject<PlayerData>("Main: PlayerData");
+  playerData->Set();
+  AddChild(playerData, 0, true);
+  oPlayerData = playerData;
+
   StateData* stateData = NewObject<StateData>("Main: State Data");
   stateData->Set(this, VersionMajor, VersionMinor, VersionPatch);
   AddChild(stateData, 0, true);
