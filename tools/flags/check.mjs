@@ -45,7 +45,7 @@ export function checkFlags(results, { complete }) {
     }
     if (r.hidden) {
       const c = changedShare(r.plain[0].img, r.hidden[0].img);
-      if (c < 0.002 || c > 0.15) problems.push(`${name}2: covers change ${(c * 100).toFixed(2)} % of the flag`);
+      if (c < 0.0003 || c > 0.15) problems.push(`${name}2: covers change ${(c * 100).toFixed(2)} % of the flag`);
     }
   }
   if (complete) {

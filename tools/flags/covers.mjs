@@ -7,8 +7,13 @@
 //   { poly: [[x, y], ...] }
 //   { path: 'd' }
 //   { circle: [cx, cy, r] }
-// Each has a fill, or a stroke and width for redrawn lines. A colour is '#rrggbb' or
-// [x, y]: the colour of the flag itself at that pixel, so that covers match the field.
+//   { span: [x0, y0, x1, y1], of }       for each pixel column from x0 to x1, from the
+//                                        first to the last pixel between y0 and y1 that
+//                                        has the colour `of`: fills a ribbon or band of
+//                                        that colour, lettering and all
+// Each has a fill, or a stroke and width for redrawn lines. A colour is '#rrggbb', [x, y]
+// (the flag's own colour at that pixel) or { common: [x, y, w, h] } (the flag's most
+// frequent colour in that rectangle), so that covers match the ground they lie on.
 import { sample } from './lib.mjs';
 
 const n = (v) => String(Math.round(v * 100) / 100);
@@ -18,12 +23,103 @@ function pt(cx, cy, r, deg) {
   return `${n(cx + r * Math.sin(a))} ${n(cy - r * Math.cos(a))}`;
 }
 
+// The most frequent colour of the flag in a rectangle: the ground under lettering, where
+// no single pixel is sure to be free of it.
+function commonColour(img, [x0, y0, w, h]) {
+  const count = new Map();
+  for (let y = Math.round(y0); y < Math.round(y0 + h); y++) {
+    for (let x = Math.round(x0); x < Math.round(x0 + w); x++) {
+      const c = sample(img, x, y);
+      count.set(c, (count.get(c) || 0) + 1);
+    }
+  }
+  return [...count.entries()].sort((a, b) => b[1] - a[1])[0][0];
+}
+
 function colour(c, img) {
   if (Array.isArray(c)) return sample(img, c[0], c[1]);
+  if (c && c.common) return commonColour(img, c.common);
   return c;
 }
 
-function geometry(s) {
+function rgb(hex) {
+  return [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+}
+
+function spanPath(img, [x0, y0, x1, y1], ref, tol = 40) {
+  const want = rgb(ref);
+  const near = (x, y) => {
+    const c = rgb(sample(img, x, y));
+    return Math.abs(c[0] - want[0]) + Math.abs(c[1] - want[1]) + Math.abs(c[2] - want[2]) <= tol;
+  };
+  const tops = [];
+  const bottoms = [];
+  for (let x = x0; x <= x1; x++) {
+    let lo = -1;
+    let hi = -1;
+    for (let y = y0; y <= y1; y++) {
+      if (near(x, y)) {
+        if (lo < 0) lo = y;
+        hi = y;
+      }
+    }
+    if (lo < 0) continue;
+    tops.push([x, lo]);
+    bottoms.push([x + 1, hi + 1]);
+  }
+  if (!tops.length) throw new Error(`span ${[x0, y0, x1, y1]}: no pixel of ${ref}`);
+  // Through the middles of the columns' ends, so that slanting edges stay smooth.
+  const first = tops[0][0];
+  const last = tops[tops.length - 1][0] + 1;
+  const top = [[first, tops[0][1]], ...tops.map(([x, y]) => [x + 0.5, y]), [last, tops[tops.length - 1][1]]];
+  const bottom = [[last, bottoms[bottoms.length - 1][1]], ...bottoms.reverse().map(([x, y]) => [x - 0.5, y]), [first, bottoms[0][1]]];
+  return `<path d="M${[...top, ...bottom].map(([x, y]) => `${x} ${y}`).join('L')}Z"`;
+}
+
+let clipId = 0;
+
+function erase(img, s, fill) {
+  const poly = s.erase;
+  const want = rgb(fill);
+  const tol = s.tol ?? 30;
+  const grow = s.grow ?? 1;
+  const inside = (x, y) => {
+    let c = false;
+    for (let i = 0, j = poly.length - 1; i < poly.length; j = i++) {
+      const [xi, yi] = poly[i];
+      const [xj, yj] = poly[j];
+      if ((yi > y) !== (yj > y) && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) c = !c;
+    }
+    return c;
+  };
+  const xs = poly.map((p) => p[0]);
+  const ys = poly.map((p) => p[1]);
+  const runs = [];
+  for (let y = Math.floor(Math.min(...ys)); y < Math.ceil(Math.max(...ys)); y++) {
+    let start = -1;
+    for (let x = Math.floor(Math.min(...xs)); x <= Math.ceil(Math.max(...xs)); x++) {
+      let hit = false;
+      if (inside(x + 0.5, y + 0.5)) {
+        const c = rgb(sample(img, x, y));
+        hit = Math.abs(c[0] - want[0]) + Math.abs(c[1] - want[1]) + Math.abs(c[2] - want[2]) > tol;
+      }
+      if (hit && start < 0) start = x;
+      if (!hit && start >= 0) {
+        runs.push([start, y, x - start]);
+        start = -1;
+      }
+    }
+    if (start >= 0) runs.push([start, y, Math.ceil(Math.max(...xs)) + 1 - start]);
+  }
+  clipId += 1;
+  const id = `hide-clip-${clipId}`;
+  const clip = `<clipPath id="${id}"><path d="M${poly.map(([x, y]) => `${n(x)} ${n(y)}`).join('L')}Z"/></clipPath>`;
+  const d = runs.map(([x, y, w]) => `M${n(x - grow)} ${n(y - grow)}h${n(w + 2 * grow)}v${n(1 + 2 * grow)}h${n(-(w + 2 * grow))}Z`).join('');
+  return `<defs>${clip}</defs><path clip-path="url(#${id})" d="${d || 'M0 0'}" fill="${fill}"/>`;
+}
+
+function geometry(s, img) {
+  if (s.span) return spanPath(img, s.span, colour(s.of, img), s.tol);
   if (s.rect) {
     const [x, y, w, h] = s.rect;
     return `<rect x="${n(x)}" y="${n(y)}" width="${n(w)}" height="${n(h)}"${s.r ? ` rx="${n(s.r)}"` : ''}`;
@@ -55,10 +151,11 @@ function geometry(s) {
 
 export function coverSvg(shapes, img) {
   return shapes.map((s) => {
-    const g = geometry(s);
+    if (s.erase) return erase(img, s, colour(s.fill, img));
+    const g = geometry(s, img);
     if (s.stroke) {
       return `${g} fill="none" stroke="${colour(s.stroke, img)}" stroke-width="${n(s.width ?? 1)}"/>`;
     }
-    return `${g} fill="${colour(s.fill, img)}"/>`;
+    return `${g} fill="${colour(s.fill ?? s.of, img)}"/>`;
   }).join('');
 }
