@@ -3,6 +3,7 @@
 // at half size as "LowRes". Also writes a contact sheet and phone-crop previews to out/.
 //
 // Usage: node art/backgrounds/build.mjs [Name ...]     (from tools/; no names = all pictures)
+//        node art/backgrounds/build.mjs --check        (only check the files in assets/images)
 import { Resvg } from '@resvg/resvg-js';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -11,6 +12,7 @@ import { encodePng } from './lib/png.mjs';
 import { woffToSfnt } from './lib/woff.mjs';
 import { pictures } from './scenes/index.mjs';
 import { contactSheet, previews } from './lib/review.mjs';
+import { checkPictures, REQUIRED } from './lib/check.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const tools = join(here, '..', '..');
@@ -42,11 +44,24 @@ export function render(svg, width) {
   return { width: img.width, height: img.height, pixels: img.pixels };
 }
 
-const wanted = process.argv.slice(2);
+const args = process.argv.slice(2);
+const wanted = args.filter((a) => !a.startsWith('--'));
+const checkOnly = args.includes('--check');
 const made = [];
 let failed = false;
+const unknown = wanted.filter((n) => !pictures.some((p) => p.name === n));
+if (unknown.length) {
+  console.error(`unknown picture(s): ${unknown.join(', ')}`);
+  process.exit(1);
+}
+const listed = pictures.map((p) => p.name);
+const notMade = REQUIRED.filter((n) => !listed.includes(n));
+if (notMade.length) {
+  console.error(`no drawing for: ${notMade.join(', ')}`);
+  failed = true;
+}
 for (const pic of pictures) {
-  if (wanted.length && !wanted.includes(pic.name)) continue;
+  if (checkOnly || (wanted.length && !wanted.includes(pic.name))) continue;
   const svg = pic.svg();
   writeFileSync(join(outDir, `${pic.name}.svg`), svg);
   const variants = [{ file: pic.name, width: pic.width, height: pic.height }];
@@ -68,4 +83,8 @@ if (made.length) {
   previews(made.filter((m) => m.file === m.pic.name), imagesDir, outDir, render);
   if (!wanted.length) contactSheet(made, imagesDir, outDir, render);
 }
-process.exit(failed ? 1 : 0);
+// Whatever was drawn this time, check every picture of the step as it now is on disk.
+const problems = checkPictures(pictures, imagesDir);
+for (const p of problems) console.error(`check: ${p}`);
+if (!problems.length) console.log(`check: ${pictures.length} pictures, ${pictures.filter((p) => p.lowRes).length} LowRes variants, all present at their sizes`);
+process.exit(failed || problems.length ? 1 : 0);
