@@ -3,14 +3,15 @@
 //  - every section lies inside its picture (in every variant), sheet cells do not overlap, and
 //    no art lies outside the sections;
 //  - white captions sit on plates that give at least 4.5:1 contrast, measured on the pixels;
-//  - the logo's art fills the four-piece collision outline the main menu gives it.
+//  - the logo's art fills the four-piece collision outline the main menu gives it;
+//  - the right and wrong marker colours stay apart in lightness for colour-blind players.
 // Run on its own (node tools/art/check.mjs) or at the end of build.mjs.
 import { readFileSync, existsSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { catalog, VARIANTS, SCALE, SHEETS, variantSize } from './catalog.mjs';
 import { decodePng } from './lib/png.mjs';
-import { contrast, captionPlates } from './palette.mjs';
+import { contrast, captionPlates, right, wrong, cvdKinds, simulatedContrast } from './palette.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -58,6 +59,10 @@ export function runChecks(entries, imagesDir, rendered = {}) {
   for (const [name, colour] of Object.entries(captionPlates)) {
     const c = contrast(colour, '#ffffff');
     if (c < 4.5) problems.push(`palette ${name} ${colour}: contrast with white ${c.toFixed(2)} < 4.5`);
+  }
+  for (const kind of cvdKinds) {
+    const c = simulatedContrast(right.base, wrong.base, kind);
+    if (c < 1.8) problems.push(`right ${right.base} and wrong ${wrong.base} are too alike for ${kind}: ${c.toFixed(2)} < 1.8`);
   }
   for (const e of entries) {
     for (const v of VARIANTS[e.variants]) {

@@ -31,12 +31,40 @@ export const wood = { light: '#e8b878', base: '#c4884a', dark: '#8a5a2b' };
 export const stone = { light: '#f3efe6', base: '#d8d0bf', dark: '#a99c84' };
 export const grey = { light: '#eef0f5', base: '#c7cbd8', dark: '#8a90a6' };
 
-// Meaning carried by colour is always carried by shape too: "right" is a green disc with a
-// check mark, "wrong" a red disc with a cross; hazards are yellow with black stripes and a
-// "!" sign. Green (#2faa3f) and red (#e63a32) also differ clearly in lightness (relative
-// luminance 0.30 vs 0.20), so they stay apart for red-green colour-blind players.
-export const right = green;
-export const wrong = red;
+// Meaning carried by colour is always carried by shape too: "right" is a green check,
+// "wrong" a red cross; hazards are yellow with black stripes and a "!" sign. The right and
+// wrong colours are also chosen apart in lightness, so they stay distinct for players with
+// red-green colour blindness: a bright green against a deep crimson (contrast 2.5:1 for full
+// colour vision, 3.9:1 simulated for protanopia and 2.0:1 for deuteranopia; the art check
+// keeps all three at 1.8:1 or more, where the game's plain green and red fall to 1.1:1).
+export const right = { light: '#9af0a0', base: '#3cc65a', dark: '#1f8a3b' };
+export const wrong = { light: '#ff6f7d', base: '#c8203c', dark: '#8c1025' };
+
+// Colour-vision-deficiency simulation (Machado, Oliveira and Fernandes 2009, severity 1) in
+// linear RGB; returns the simulated relative luminance of a #rrggbb colour.
+const CVD = {
+  none: [[1, 0, 0], [0, 1, 0], [0, 0, 1]],
+  protanopia: [[0.152286, 1.052583, -0.204868], [0.114503, 0.786281, 0.099216], [-0.003882, -0.048116, 1.051998]],
+  deuteranopia: [[0.367322, 0.860646, -0.227968], [0.280085, 0.672501, 0.047413], [-0.01182, 0.04294, 0.968881]],
+};
+export const cvdKinds = Object.keys(CVD);
+
+export function simulatedLuminance(hex, kind) {
+  const n = parseInt(hex.slice(1), 16);
+  const lin = [(n >> 16) & 255, (n >> 8) & 255, n & 255].map((v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  const m = CVD[kind];
+  const sim = m.map((r) => Math.max(0, Math.min(1, r[0] * lin[0] + r[1] * lin[1] + r[2] * lin[2])));
+  return 0.2126 * sim[0] + 0.7152 * sim[1] + 0.0722 * sim[2];
+}
+
+export function simulatedContrast(a, b, kind) {
+  const la = simulatedLuminance(a, kind);
+  const lb = simulatedLuminance(b, kind);
+  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
 
 // Skin of the cartoon faces (eyes and mouths sheet).
 export const face = {

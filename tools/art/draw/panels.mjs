@@ -99,7 +99,7 @@ function strike(doc, [w, h]) {
   const cy = h / 2 - 1;
   const d1 = `M${f(cx - a)} ${f(cy - b)}L${f(cx + a)} ${f(cy + b)}`;
   const d2 = `M${f(cx + a)} ${f(cy - b)}L${f(cx - a)} ${f(cy + b)}`;
-  const grad = doc.linear([[0, P.red.light], [0.45, P.red.base], [1, P.red.dark]]);
+  const grad = doc.linear([[0, P.wrong.light], [0.45, P.wrong.base], [1, P.wrong.dark]]);
   let s = `<g transform="translate(0 2)" filter="${doc.blur(1.3)}" opacity="${P.shadowOpacity}"><path d="${d1}${d2}" stroke="${P.shadowColor}" stroke-width="20" stroke-linecap="round" fill="none"/></g>`;
   s += `<path d="${d1}${d2}" stroke="${P.ink}" stroke-width="19" stroke-linecap="round" fill="none"/>`;
   s += `<path d="${d1}${d2}" stroke="${grad}" stroke-width="11" stroke-linecap="round" fill="none"/>`;
