@@ -70,10 +70,10 @@ function flashcard(doc) {
   const gy = mapY - 46;
   s += `<path d="M${gx + 6} ${gy + 6}L${gx + 15} ${gy + 15}" stroke="${P.ink}" stroke-width="9" stroke-linecap="round"/>`;
   s += `<path d="${ellipse(gx, gy, 12)}" fill="${P.ink}"/><path d="${ellipse(gx, gy, 8.5)}" fill="${P.sky.light}"/>`;
-  s += slot(doc, cx0 + 173 - 97, row - 66, 194, 132, { fill: doc.linear([[0, '#ffffff'], [1, P.grey.light]]) });
+  s += slot(doc, cx0 + 173 - 97, row - 63, 194, 126, { fill: doc.linear([[0, '#ffffff'], [1, P.grey.light]]) });
 
   // Labels for the facts.
-  s += labelTab(doc, 'CAPITAL', at(144) - 31, P.red);
+  s += labelTab(doc, 'CAPITAL', at(144) - 29, P.red);
   s += labelTab(doc, 'NICKNAME', at(66) - 32, P.blue);
   s += labelTab(doc, 'NEIGHBORS', at(-26) - 44, P.green);
   s += labelTab(doc, 'MAJOR CITIES', at(-140) - 52, P.orange);
@@ -97,8 +97,8 @@ function flashcard(doc) {
 function stateBanner(doc) {
   const W = 511;
   const cx = W / 2;
-  const cy = 166;
-  const R = 160;
+  const cy = 170;
+  const R = 156;
   let s = '';
   // Hanging tails.
   for (const sx of [-1, 1]) {
