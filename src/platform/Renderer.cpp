@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -97,9 +99,48 @@ SDL_Texture* GpuTexture(SDL_Renderer* r, Texture* t) {
 }
 }  // namespace
 
+namespace {
+// SDL's software renderer maps textures wrongly across very large triangles (a full-screen
+// picture comes out sheared along its diagonal). Drawing such triangles as smaller ones,
+// split at their edge midpoints, gives the same picture the GPU path draws.
+constexpr float kMaxSoftwareEdge = 160.0f;
+
+SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
+  SDL_Vertex m;
+  m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+  m.color = {static_cast<Uint8>((a.color.r + b.color.r) / 2), static_cast<Uint8>((a.color.g + b.color.g) / 2),
+             static_cast<Uint8>((a.color.b + b.color.b) / 2), static_cast<Uint8>((a.color.a + b.color.a) / 2)};
+  m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+  return m;
+}
+
+float Edge(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return std::max(std::fabs(a.position.x - b.position.x), std::fabs(a.position.y - b.position.y));
+}
+
+void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out, int depth) {
+  if (depth >= 6 || std::max({Edge(a, b), Edge(b, c), Edge(c, a)}) <= kMaxSoftwareEdge) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const SDL_Vertex ab = Mid(a, b), bc = Mid(b, c), ca = Mid(c, a);
+  Split(a, ab, ca, out, depth + 1);
+  Split(ab, b, bc, out, depth + 1);
+  Split(ca, bc, c, out, depth + 1);
+  Split(ab, bc, ca, out, depth + 1);
+}
+
+bool IsSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
+}
+}  // namespace
+
 void Renderer::Submit() {
   SDL_Renderer* r = impl_->sdl;
   if (!r) return;
+  const bool software = IsSoftware(r);
+  std::vector<SDL_Vertex> split;
   auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
   SDL_SetRenderDrawColor(r, byte(clear_[0]), byte(clear_[1]), byte(clear_[2]), 255);
   SDL_RenderClear(r);
@@ -108,6 +149,13 @@ void Renderer::Submit() {
     SDL_Texture* gpu = GpuTexture(r, b.texture);
     if (!gpu || b.vertexCount == 0) continue;  // an empty batch is an error to SDL
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertices_.data() + b.firstVertex);
+    if (software) {
+      split.clear();
+      const int* idx = indices_.data() + b.firstIndex;
+      for (int i = 0; i + 2 < b.indexCount; i += 3) Split(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], split, 0);
+      if (!split.empty()) SDL_RenderGeometry(r, gpu, split.data(), static_cast<int>(split.size()), nullptr, 0);
+      continue;
+    }
     SDL_RenderGeometry(r, gpu, verts, b.vertexCount, indices_.data() + b.firstIndex, b.indexCount);
   }
   SDL_RenderFlush(r);

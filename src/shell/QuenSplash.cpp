@@ -1,20 +1,14 @@
 #include "shell/QuenSplash.h"
 
-#include "framework/global.h"
+#include "shell/BackgroundImage.h"
 #include "shell/Main.h"
 
 void QuenSplash::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                      TavPhysics* pPhysics) {
   Parent = pParent;
-  // The splash picture fills the game area: full height, squeezed to the game's width.
-  TavSprite* background = NewObject<TavSprite>("QuenSplash: BackgroundImage");
-  background->Set("QuenSplash");
+  BackgroundImage* background = NewObject<BackgroundImage>("QuenSplash: BackgroundImage");
+  background->Set("Quen Splash", false, true);
   AddChild(background, 0, true);
-  background->SetXY(global::GameWidth() * 0.5f, global::ScreenHeight() * 0.5f);
-  if (background->RealWidth > 0 && background->RealHeight > 0) {
-    background->SetHeight(global::ScreenHeight(), false);
-    background->SetWidth(global::GameWidth(), false);
-  }
   mcBackground = background;
   TargetDelegate = this;
   AddTarget("StarFall,.1,linear", true);

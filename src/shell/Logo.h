@@ -1,0 +1,19 @@
+#pragma once
+// The game's logo, sized to a share of the screen height (the main menu and the information
+// screen show it).
+#include "framework/TavSprite.h"
+
+class Logo : public TavObject {
+ public:
+  Ref<TavSprite> mcLogo;
+
+  using TavObject::Set;
+  void Set(TavObject* pParent, float pVerticalPercent);
+  float FullWidth() override;
+  float FullHeight() override;
+  float CurrWidth() override;
+  float CurrHeight() override;
+  std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                      const std::string& pParam3, const std::string& pParam4) override;
+  const char* ClassName() const override { return "Logo"; }
+};

@@ -1,0 +1,58 @@
+#include "shell/PageHeader.h"
+
+#include "framework/global.h"
+
+void PageHeader::Set(const std::string& pPageTitle, bool bShort) {
+  std::string picture = "PageHeader";
+  float f = 1, widthLimit = 0;
+  if (pPageTitle == "Pile Up") {
+    picture = "HeaderPileUp";
+  } else if (pPageTitle == "Map It") {
+    picture = "HeaderMapIt";
+  } else if (pPageTitle == "Capital Drop") {
+    picture = "HeaderCapitalDrop";
+    f = 0.9f;
+    widthLimit = 0.46f * global::GameWidth();
+  } else if (pPageTitle == "Puzzler") {
+    picture = "HeaderPuzzler";
+  }
+  const float k = global::ScreenScale();
+  TavSprite* s = NewObject<TavSprite>("PageHeader: " + picture);
+  s->ScaleFactor = global::ResScaleFactor(true, true);
+  s->Set(picture + global::ResPostfix(true, true));
+  AddChild(s, 0, true);
+  s->SetScale(f * k);
+  if (bShort) s->SetScaleY(f * 0.82f * k);
+  if (widthLimit > 0 && s->CurrWidth() > widthLimit) s->SetWidth(widthLimit, false);
+  s->SetXY(global::X(50), global::Y(100) - s->CurrHeight() * 0.5f - 0.82f * global::SafeSpaceMarginTop());
+  mcPageHeader = s;
+
+  if (picture == "PageHeader") {
+    TavText* text = NewObject<TavText>("PageHeader: Text");
+    text->DropShadow(true);
+    text->Set(this, "Impact", pPageTitle, "center", "center", 1000);
+    AddChild(text, 1, true);
+    text->SetColor(1, 1, 1);
+    text->SetMaxCharacters(20);
+    text->SetXY(s->CurrX, s->CurrY);
+    text->SetScale((bShort ? 0.41f : 0.5f) * k);
+    lblHeader = text;
+  }
+}
+
+float PageHeader::FullWidth() {
+  TavSprite* s = mcPageHeader;
+  return s ? s->FullWidth() : 0;
+}
+float PageHeader::FullHeight() {
+  TavSprite* s = mcPageHeader;
+  return s ? s->FullHeight() : 0;
+}
+float PageHeader::CurrWidth() {
+  TavSprite* s = mcPageHeader;
+  return s ? s->CurrWidth() : 0;
+}
+float PageHeader::CurrHeight() {
+  TavSprite* s = mcPageHeader;
+  return s ? s->CurrHeight() : 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The title banner at the top of a screen: the generic banner with its title written on it,
+// or one of the bonus games' own header pictures.
+#include <string>
+
+#include "framework/TavSprite.h"
+#include "framework/TavText.h"
+
+class PageHeader : public TavObject {
+ public:
+  Ref<TavSprite> mcPageHeader;
+  Ref<TavText> lblHeader;
+
+  using TavObject::Set;
+  void Set(const std::string& pPageTitle, bool bShort);
+  float FullWidth() override;
+  float FullHeight() override;
+  float CurrWidth() override;
+  float CurrHeight() override;
+  const char* ClassName() const override { return "PageHeader"; }
+};
