@@ -1,0 +1,117 @@
+#pragma once
+// Private to the physics module: the Box2D side of the world and its components.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/PhysicsComponents.h"
+
+namespace platform {
+class Texture;
+}
+
+namespace platform::physics {
+
+// A Box2D body and the scene object it belongs to: a rigid body's, or an obstacle's own
+// static body.
+struct Host {
+  b2Body* body = nullptr;
+  SceneObject* owner = nullptr;
+  RigidBody* rigid = nullptr;        // null for an obstacle
+  Collider* obstacle = nullptr;      // the collider owning this static body
+  Mat4 synced;                       // the object's world matrix when last in step with the body
+  bool syncedValid = false;
+  int index = -1;                    // position in WorldImpl::hosts
+  double syncTime = -1;              // game time of the last sync
+  // Sweep of a kinematic body moved by the game: where it must end the step, and the velocity
+  // to restore afterwards.
+  bool sweeping = false;
+  b2Vec2 sweepTarget;
+  float sweepAngle = 0;
+  b2Vec2 savedVelocity;
+  float savedAngular = 0;
+};
+
+struct FixtureSet {
+  std::vector<b2Fixture*> fixtures;
+  Vec2 scale{1, 1};                     // world scale the shapes were built for
+  std::vector<Collider::Piece> pieces;  // what the fixtures were built from (mass, outline)
+};
+
+struct PendingContact {
+  std::shared_ptr<SceneObject*> a, b;  // alive cells
+  std::uint64_t colliderA = 0, colliderB = 0;
+  bool trigger = false;
+  Vec2 point, normal;  // normal from a to b
+  Vec2 relativeVelocity;  // b minus a
+};
+
+struct WorldImpl : public b2ContactListener, public b2DestructionListener {
+  WorldImpl();
+  ~WorldImpl() override;
+
+  b2World world;
+  int velocityIterations = 20;
+  int positionIterations = 4;
+  long long steps = 0;
+  bool stepping = false;
+  float lastDt = 0.02f;
+
+  std::vector<Host*> hosts;
+  std::vector<HingeJoint*> joints;
+  std::unordered_map<std::uint64_t, Collider*> colliders;
+  std::uint64_t nextColliderId = 1;
+  std::map<std::string, std::shared_ptr<PhysicsMaterial>> materials;
+  std::shared_ptr<PhysicsMaterial> defaultMaterial;
+  std::set<std::string> reportedMissing;  // unknown material names already logged
+  std::vector<PendingContact> pending;
+  std::vector<std::function<void()>> deferred;
+  b2Body* ground = nullptr;
+  std::shared_ptr<Texture> outlineTexture;
+
+  bool Locked() const { return world.IsLocked(); }
+  // Runs `change` now, or after the step when Box2D is in the middle of one. `alive` guards
+  // a deferred change against its component being gone by then.
+  void Mutate(const std::weak_ptr<void>& alive, std::function<void()> change);
+
+  void AddHost(Host* h);
+  void RemoveHost(Host* h);
+  b2Body* Ground();
+  b2Body* CreateBodyFor(SceneObject* owner, b2BodyType type);
+  void DestroyBody(b2Body* body);
+
+  void Step(float dt);
+  void SyncIn(Host& h, float dt, double now);
+  void WakeAround(b2Body* body);
+  bool BodyExists(const b2Body* body) const;
+  void RefreshMaterialUsers(const PhysicsMaterial* m);
+  void FinishSweep(Host& h);
+  void WriteBack(Host& h);
+  void Dispatch();
+
+  // Test seam: called from inside Box2D's contact callback while the world is locked.
+  std::function<void()> insideStepProbe;
+
+  void BeginContact(b2Contact* contact) override;
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture*) override {}
+};
+
+// The object's placement in the world as the plane sees it, read from its world matrix: x, y,
+// the angle of its x axis (radians) and the scale along its own axes (y negative when mirrored).
+struct Frame2 {
+  float x = 0, y = 0, angle = 0, sx = 1, sy = 1;
+};
+Frame2 WorldFrameOf(const Mat4& m);
+
+bool Finite(b2Vec2 v);
+
+}  // namespace platform::physics
