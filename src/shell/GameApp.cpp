@@ -184,6 +184,8 @@ void BuildScene() {
 int RunGame(const GameOptions& options) {
   platform::EngineConfig config;
   config.headless = options.headless;
+  // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
+  config.headlessRenderer = platform::HeadlessRenderer::Auto;
   config.width = options.width;
   config.height = options.height;
   config.fixedClock = options.frames >= 0;
