@@ -1,0 +1,122 @@
+// Every rule the game's code relies on in the hand-written facts. The build stops with the
+// full list of broken rules rather than writing a table that would teach something wrong
+// or trip the question generator.
+
+// The 50 states in ID order with their postal abbreviations.
+export const ID_ORDER = [
+  ['Alabama', 'AL'], ['Alaska', 'AK'], ['Arizona', 'AZ'], ['Arkansas', 'AR'], ['California', 'CA'],
+  ['Colorado', 'CO'], ['Connecticut', 'CT'], ['Delaware', 'DE'], ['Florida', 'FL'], ['Georgia', 'GA'],
+  ['Hawaii', 'HI'], ['Idaho', 'ID'], ['Illinois', 'IL'], ['Indiana', 'IN'], ['Iowa', 'IA'],
+  ['Kansas', 'KS'], ['Kentucky', 'KY'], ['Louisiana', 'LA'], ['Maine', 'ME'], ['Maryland', 'MD'],
+  ['Massachusetts', 'MA'], ['Michigan', 'MI'], ['Minnesota', 'MN'], ['Mississippi', 'MS'], ['Missouri', 'MO'],
+  ['Montana', 'MT'], ['Nebraska', 'NE'], ['Nevada', 'NV'], ['New Hampshire', 'NH'], ['New Jersey', 'NJ'],
+  ['New Mexico', 'NM'], ['New York', 'NY'], ['North Carolina', 'NC'], ['North Dakota', 'ND'], ['Ohio', 'OH'],
+  ['Oklahoma', 'OK'], ['Oregon', 'OR'], ['Pennsylvania', 'PA'], ['Rhode Island', 'RI'], ['South Carolina', 'SC'],
+  ['South Dakota', 'SD'], ['Tennessee', 'TN'], ['Texas', 'TX'], ['Utah', 'UT'], ['Vermont', 'VT'],
+  ['Virginia', 'VA'], ['Washington', 'WA'], ['West Virginia', 'WV'], ['Wisconsin', 'WI'], ['Wyoming', 'WY'],
+];
+
+const CANADA = [2, 12, 19, 23, 26, 29, 32, 34, 45, 47];
+const MEXICO = [3, 5, 31, 43];
+const WITH_LANDMARKS = [1, 2, 3, 5, 6, 9, 11, 12, 13, 14, 17, 18, 19, 21, 25, 26, 28, 31, 32, 33, 37, 38, 40, 41, 42, 43, 44, 46, 47, 48, 50];
+const CAPITAL_NOT_LISTED = ['KY', 'ME', 'MN', 'MO', 'MT', 'NV', 'PA', 'SD', 'WA'];
+const WITHOUT_CITY = {
+  Springfield: [13, 21, 25, 35, 37],
+  Portland: [19, 37],
+};
+
+// Characters a fact text may hold: letters (the Hawaiian okina included), digits, blanks,
+// periods, apostrophes, hyphens and parentheses. Never the table's separators.
+const TEXT = /^[A-Za-z0-9\u00C0-\u024Fʻ .'()-]+$/;
+
+// The "cities" value as the game stores it: the capital is appended when not listed.
+export function storedCities(s) {
+  return s.cities.includes(s.capital) ? s.cities.slice() : [...s.cities, s.capital];
+}
+
+// The game's StatesWithoutCity: whole, case-insensitive items of "cities" and "cities2".
+export function statesWithoutCity(states, city) {
+  const needle = ',' + city.toLowerCase() + ',';
+  return states
+    .filter((s) => !(',' + [...storedCities(s), ...s.cities2].join(',').toLowerCase() + ',').includes(needle))
+    .map((s) => s.id);
+}
+
+const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+export function checkFacts(facts) {
+  const bad = [];
+  const fail = (msg) => bad.push(msg);
+  if (facts.length !== 50) fail(`expected 50 states, found ${facts.length}`);
+  const states = facts.map((s, i) => ({ ...s, id: i + 1 }));
+  const byAbbrev = new Map(states.map((s) => [s.abbrev, s]));
+  states.forEach((s, i) => {
+    const [name, abbrev] = ID_ORDER[i] ?? [];
+    if (s.name !== name || s.abbrev !== abbrev) fail(`row ${i + 1} is ${s.name} (${s.abbrev}), expected ${name} (${abbrev})`);
+  });
+
+  for (const s of states) {
+    const where = `${s.name}:`;
+    const texts = [s.name, s.capital, s.nickname, ...s.landmarks, ...s.cities, ...s.cities2];
+    for (const t of texts) {
+      if (typeof t !== 'string' || !TEXT.test(t) || t !== t.trim() || /\s\s/.test(t)) fail(`${where} text not allowed in the table: ${JSON.stringify(t)}`);
+    }
+    if (s.name === 'South Dakota' ? s.nickname.startsWith('The ') : !s.nickname.startsWith('The ')) {
+      fail(`${where} nickname "${s.nickname}" breaks the rule (all but South Dakota's begin with "The ")`);
+    }
+    if (!s.cities.length) fail(`${where} no major city`);
+    for (const list of ['landmarks', 'cities', 'cities2']) {
+      const seen = new Set();
+      for (const item of s[list]) {
+        if (seen.has(item)) fail(`${where} ${list} lists ${item} twice`);
+        seen.add(item);
+      }
+    }
+    for (const c of s.cities2) if (s.cities.includes(c) || c === s.capital) fail(`${where} ${c} is both a major and a further city`);
+    for (const b of s.borders) {
+      const n = byAbbrev.get(b);
+      if (!n) fail(`${where} unknown neighbour ${b}`);
+      else if (n === s) fail(`${where} borders itself`);
+      else if (!n.borders.includes(s.abbrev)) fail(`${where} borders ${b}, but ${b} does not border ${s.abbrev}`);
+    }
+    if (new Set(s.borders).size !== s.borders.length) fail(`${where} a neighbour is listed twice`);
+    if (typeof s.canada !== 'boolean' || typeof s.mexico !== 'boolean') fail(`${where} canada and mexico must be true or false`);
+  }
+  const ids = (pred) => states.filter(pred).map((s) => s.id);
+  if (!same(ids((s) => s.canada), CANADA)) fail(`Canada-border states are ${ids((s) => s.canada)}, expected ${CANADA}`);
+  if (!same(ids((s) => s.mexico), MEXICO)) fail(`Mexico-border states are ${ids((s) => s.mexico)}, expected ${MEXICO}`);
+  if (!same(ids((s) => s.landmarks.length > 0), WITH_LANDMARKS)) fail(`states with landmarks are ${ids((s) => s.landmarks.length > 0)}, expected ${WITH_LANDMARKS}`);
+  if (!same(ids((s) => !s.borders.length), [2, 11])) fail(`states without neighbours are ${ids((s) => !s.borders.length)}, expected 2,11`);
+  const notListed = states.filter((s) => !s.cities.includes(s.capital)).map((s) => s.abbrev);
+  if (!same(notListed, CAPITAL_NOT_LISTED)) fail(`capital missing from the major cities of ${notListed}, expected ${CAPITAL_NOT_LISTED}`);
+  for (const [city, except] of Object.entries(WITHOUT_CITY)) {
+    const want = states.map((s) => s.id).filter((id) => !except.includes(id));
+    for (const form of [city, city.toUpperCase(), city.toLowerCase()]) {
+      const got = statesWithoutCity(states, form);
+      if (!same(got, want)) fail(`StatesWithoutCity(${form}) gives ${got}, expected all but ${except}`);
+    }
+  }
+
+  // The reference rows of the game and the facts its tests build on.
+  const get = (abbrev) => byAbbrev.get(abbrev) ?? { borders: [], cities: [], cities2: [], landmarks: [] };
+  const co = get('CO'), ak = get('AK'), ri = get('RI'), mn = get('MN'), ky = get('KY'), pa = get('PA');
+  if (co.capital !== 'Denver' || co.nickname !== 'The Centennial State') fail('Colorado: capital or nickname differs from the reference row');
+  if (!same([...co.borders].sort(), ['KS', 'NE', 'NM', 'OK', 'UT', 'WY'])) fail('Colorado: neighbours differ from the reference row');
+  if (!same(co.cities, ['Denver', 'Colorado Springs', 'Boulder'])) fail('Colorado: cities differ from the reference row');
+  if (co.cities2.length !== 27 || !same(co.cities2.slice(0, 3), ['Aurora', 'Lakewood', 'Fort Collins'])) fail('Colorado: further cities differ from the reference row');
+  if (!same(co.landmarks, ['Mesa Verde National Park', 'Pikes Peak'])) fail('Colorado: landmarks differ from the reference row');
+  if (ak.capital !== 'Juneau' || ak.nickname !== 'The Last Frontier') fail('Alaska: capital or nickname differs from the reference row');
+  if (!same(ak.cities, ['Anchorage', 'Juneau', 'Fairbanks'])) fail('Alaska: cities differ from the reference row');
+  if (ak.cities2.length !== 10 || !same(ak.cities2.slice(0, 3), ['Sitka', 'Ketchikan', 'Kenai'])) fail('Alaska: further cities differ from the reference row');
+  if (!same(ak.landmarks, ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
+  if (!same(ri.cities, ['Providence']) || ri.landmarks.length || !same([...ri.borders].sort(), ['CT', 'MA'])) fail('Rhode Island: differs from the reference facts');
+  if (mn.capital !== 'Saint Paul' || !mn.cities.includes('St. Paul')) fail('Minnesota: the capital must be written "Saint Paul" and the cities "St. Paul"');
+  if (ky.cities.length !== 3) fail('Kentucky: three major cities are expected before the appended capital');
+  if (pa.cities.length !== 4) fail('Pennsylvania: Harrisburg must come fifth, after four major cities');
+  if (get('CA').capital !== 'Sacramento' || get('CT').capital !== 'Hartford') fail('capital of California or Connecticut is wrong');
+
+  if (bad.length) {
+    throw new Error(`the state facts break ${bad.length} rule(s):\n  - ${bad.join('\n  - ')}`);
+  }
+  return states;
+}
