@@ -137,6 +137,7 @@ std::string PlayerData::CleanStatesAchieved() {
   const std::string key = CurrentKey("StatesAchieved");
   const std::string stored = GetKey(key);
   if (stored.empty()) return stored;
+  if (key == checkedKey_ && stored == checkedStored_) return checkedClean_;
   std::string clean;
   bool seen[kStateCount + 1] = {};
   std::size_t start = 0;
@@ -151,6 +152,9 @@ std::string PlayerData::CleanStatesAchieved() {
     start = comma + 1;
   }
   if (clean != stored) ReportBadValue(key, stored, "\"" + clean + "\"");
+  checkedKey_ = key;
+  checkedStored_ = stored;
+  checkedClean_ = clean;
   return clean;
 }
 

@@ -139,4 +139,6 @@ class PlayerData : public TavObject {
   bool DataLoadingStart = false;
   std::unique_ptr<platform::KeyValueStore> store_;
   std::unordered_set<std::string> reportedBadKeys_;
+  // The last collection checked, so the screens' repeated reads of it are only a comparison.
+  std::string checkedKey_, checkedStored_, checkedClean_;
 };
