@@ -80,7 +80,8 @@ let clipId = 0;
 
 function erase(img, s, fill) {
   const poly = s.erase;
-  const want = rgb(fill);
+  const pick = s.pick ? rgb(colour(s.pick, img)) : null;
+  const want = pick || rgb(fill);
   const tol = s.tol ?? 30;
   const grow = s.grow ?? 1;
   const inside = (x, y) => {
@@ -101,7 +102,8 @@ function erase(img, s, fill) {
       let hit = false;
       if (inside(x + 0.5, y + 0.5)) {
         const c = rgb(sample(img, x, y));
-        hit = Math.abs(c[0] - want[0]) + Math.abs(c[1] - want[1]) + Math.abs(c[2] - want[2]) > tol;
+        const d = Math.abs(c[0] - want[0]) + Math.abs(c[1] - want[1]) + Math.abs(c[2] - want[2]);
+        hit = pick ? d <= tol : d > tol;
       }
       if (hit && start < 0) start = x;
       if (!hit && start >= 0) {
