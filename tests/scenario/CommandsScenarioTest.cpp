@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "facts/Questions.h"
 #include "framework/TavText.h"
@@ -335,6 +340,40 @@ TEST_F(CommandsScenario, DebugTextCollectsLinesInTheTopLeftCorner) {
     game.Step(1, true);
     game.Engine().SaveScreenshot(std::string(shot) + "/debug-text.png");
   }
+}
+
+// The whole game, started on a store file of random bytes: it runs, keeps the file aside and
+// plays from a fresh store.
+TEST(CommandsScenarioGame, StartsOnADamagedStoreFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fiftyup-damaged-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string garbage(4096, '\0');
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) & 0xff);
+  std::ofstream(dir / platform::KeyValueStore::kFileName, std::ios::binary) << garbage;
+
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + FIFTYUP_GAME_BINARY +
+                              "' --headless --frames 200 --data-dir '" + dir.string() + "' 2>'" +
+                              (dir / "log.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  std::ifstream log(dir / "log.txt");
+  const std::string logText((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(logText.find("started a fresh store"), std::string::npos) << logText;
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".corrupt-") == std::string::npos) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 1);
+  auto fresh = platform::KeyValueStore::Open(dir.string());
+  EXPECT_TRUE(fresh->IsPersistent());
+  EXPECT_EQ(fresh->GetKey("CurrentProfile"), "");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // damaged values that read as their defaults.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,6 +465,68 @@ TEST_F(PlayerDataTest, ANumberOutsideTheSixteenBitRangeIsStoredAtItsEnd) {
   data->SetHighScorePileUp(40000, 1);
   EXPECT_EQ(OnDisk("P1-HighScorePileUp-1"), "32767");
   EXPECT_EQ(data->HighScorePileUp(1), 32767);
+}
+
+// A store file that is damaged: the player starts from the defaults and the old file is kept.
+struct DamagedFile {
+  const char* what;
+  // Makes the damaged file from a store that held a player.
+  std::function<void(const std::filesystem::path& store)> damage;
+};
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PlayerDataDamagedStore, StartsFromTheDefaultsAndKeepsTheOldFileAside) {
+  const DamagedFile cases[] = {
+      {"random bytes",
+       [](const std::filesystem::path& store) {
+         std::mt19937 random(7);
+         std::string bytes(6000, '\0');
+         for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+         std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"truncated", [](const std::filesystem::path& store) {
+         std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2);
+       }},
+  };
+  platform::SetLogToStderr(false);
+  for (const DamagedFile& c : cases) {
+    GameHarness game{HarnessOptions::EngineOnly()};
+    const std::filesystem::path store = game.DataDirectory() / KeyValueStore::kFileName;
+    {
+      auto before = KeyValueStore::Open(game.DataDirectory().string());
+      before->SetKey("CurrentProfile", "2", true);
+      before->SetKey("P2-Name", "Rosa", true);
+      for (int i = 0; i < 200; ++i) before->SetKey("Filler-" + std::to_string(i), std::string(40, 'x'), false);
+    }
+    c.damage(store);
+    const std::string damaged = Bytes(store);
+    platform::ClearLogLines();
+
+    PlayerData* data = NewObject<PlayerData>("Main: PlayerData");
+    data->Set();
+    EXPECT_EQ(data->GetCurrentProfile(), -1) << c.what;
+    EXPECT_EQ(data->NameFromProfileNumber(2), "PLAYER 2") << c.what;
+    EXPECT_TRUE(platform::LogContains("started a fresh store")) << c.what;
+    data->SetCurrentProfile(1);  // and the fresh store takes the player's changes
+    EXPECT_EQ(KeyValueStore::Open(game.DataDirectory().string())->GetKey("CurrentProfile"), "1") << c.what;
+
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(game.DataDirectory())) {
+      const std::string name = entry.path().filename().string();
+      // The store itself, not the journal files kept beside it.
+      if (name.find(".corrupt-") == std::string::npos || name.find("-wal") != std::string::npos ||
+          name.find("-shm") != std::string::npos || name.find("-journal") != std::string::npos)
+        continue;
+      ++kept;
+      EXPECT_EQ(Bytes(entry.path()), damaged) << c.what;
+    }
+    EXPECT_EQ(kept, 1) << c.what;
+  }
+  platform::SetLogToStderr(true);
 }
 
 }  // namespace
