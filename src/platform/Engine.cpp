@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/RendererImpl.h"
@@ -35,9 +36,10 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Objects first (their components may still use the engine), then cached pictures, then the
-  // renderer and the window the pictures were uploaded to.
+  // Objects first (their components may still use the engine), then the sound output, then
+  // cached pictures, then the renderer and the window the pictures were uploaded to.
   scene_.Clear();
+  audio_.reset();
   resources_.Clear();
   renderer_.Shutdown();
   if (window_) SDL_DestroyWindow(AsWindow(window_));
@@ -48,6 +50,14 @@ Engine::~Engine() {
 
 Engine& Engine::Get() { return *gEngine; }
 bool Engine::Exists() { return gEngine != nullptr; }
+
+Audio& Engine::GetAudio() {
+  if (!audio_) {
+    audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::Device,
+                                     resources_.AssetDirectory() + "/sounds", [this] { return time_.realtime; });
+  }
+  return *audio_;
+}
 
 bool Engine::Start() {
   if (IMG_Init(IMG_INIT_PNG) == 0) Log(std::string("Engine: PNG support unavailable: ") + IMG_GetError());

@@ -19,6 +19,7 @@
 
 namespace platform {
 
+class Audio;
 class Camera;
 
 enum class HeadlessRenderer {
@@ -69,6 +70,9 @@ class Engine {
   Device& GetDevice() { return device_; }
   Resources& GetResources() { return resources_; }
   Renderer& GetRenderer() { return renderer_; }
+  // Sound output, opened on first use: the sound device in a windowed run (the dummy driver
+  // when there is none), silent in a headless run.
+  Audio& GetAudio();
 
   // The camera that draws the scene (the first one registered).
   void SetMainCamera(Camera* camera) { camera_ = camera; }
@@ -113,6 +117,7 @@ class Engine {
   std::vector<Hook> inputHooks_;
   std::vector<StepHook> fixedHooks_;
   std::vector<Hook> endHooks_;
+  std::unique_ptr<Audio> audio_;
 };
 
 }  // namespace platform

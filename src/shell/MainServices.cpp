@@ -6,6 +6,7 @@
 #include "facts/StateData.h"
 #include "framework/Controls.h"
 #include "shell/PlayerData.h"
+#include "shell/Sounds.h"
 
 void Main::BuildServices() {
   // First: the services after it read the player's settings through the driver.
@@ -13,6 +14,12 @@ void Main::BuildServices() {
   playerData->Set();
   AddChild(playerData, 0, true);
   oPlayerData = playerData;
+
+  // Second: it reads the music and sound switches from the player data.
+  Sounds* sounds = NewObject<Sounds>("Main: Sounds");
+  sounds->Set(this);
+  AddChild(sounds, 0, true);
+  oSounds = sounds;
 
   StateData* stateData = NewObject<StateData>("Main: State Data");
   stateData->Set(this, VersionMajor, VersionMinor, VersionPatch);
@@ -34,12 +41,26 @@ void Main::BuildServices() {
   mcControls = controls;
 }
 
-void Main::ServicesNewScreen(const std::string& pNewScreen) {}
+void Main::ServicesNewScreen(const std::string& pNewScreen) {
+  if (Sounds* sounds = oSounds) sounds->NewScreen(pNewScreen);
+}
 
 TavPhysics* Main::PhysicsWorld() { return nullptr; }
 
 void Main::PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY) {}
 
-void Main::StopSounds() {}
+void Main::StopSounds() {
+  Sounds* sounds = oSounds;
+  if (!sounds) return;
+  sounds->Command("sound", "Music", "Off", "Immediate", "");
+  sounds->MusicOn = false;
+}
 
-void Main::RestoreSounds() {}
+void Main::RestoreSounds() {
+  Sounds* sounds = oSounds;
+  PlayerData* playerData = oPlayerData;
+  if (!sounds || !playerData) return;
+  sounds->MusicOn = playerData->GetMusic();
+  if (sounds->MusicOn && bPlayingMusic) sounds->Command("sound", "Music", "On", "", "");
+  sounds->SoundOn = playerData->GetSound();
+}
