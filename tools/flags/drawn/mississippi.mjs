@@ -45,12 +45,14 @@ function segmentedStar(cx, cy, ro) {
   return d;
 }
 
-// One magnolia petal pointing up from the origin: broad and spoon-shaped, rounded at the tip.
+// One magnolia petal pointing up from the origin: narrow at its base, broadest two thirds
+// of the way out and rounded to a blunt tip, as the petals of the southern magnolia are.
 function petal(len, wid) {
   const w = wid / 2;
-  return `M0 0C${f(w * 0.9)} ${f(-len * 0.12)} ${f(w * 1.12)} ${f(-len * 0.62)} ${f(w * 0.62)} ${f(-len * 0.9)}` +
-    `C${f(w * 0.36)} ${f(-len * 1.02)} ${f(-w * 0.36)} ${f(-len * 1.02)} ${f(-w * 0.62)} ${f(-len * 0.9)}` +
-    `C${f(-w * 1.12)} ${f(-len * 0.62)} ${f(-w * 0.9)} ${f(-len * 0.12)} 0 0Z`;
+  return `M0 0C${f(w * 0.7)} ${f(-len * 0.12)} ${f(w * 1.1)} ${f(-len * 0.5)} ${f(w * 0.9)} ${f(-len * 0.78)}` +
+    `C${f(w * 0.7)} ${f(-len * 0.98)} ${f(w * 0.22)} ${f(-len * 1.03)} 0 ${f(-len)}` +
+    `C${f(-w * 0.22)} ${f(-len * 1.03)} ${f(-w * 0.7)} ${f(-len * 0.98)} ${f(-w * 0.9)} ${f(-len * 0.78)}` +
+    `C${f(-w * 1.1)} ${f(-len * 0.5)} ${f(-w * 0.7)} ${f(-len * 0.12)} 0 0Z`;
 }
 
 function blossom(cx, cy) {
@@ -65,17 +67,17 @@ function blossom(cx, cy) {
       s += `<path d="M0 ${f(-len * 0.28)}L0 ${f(-len * 0.8)}" transform="${tr}" stroke="${vein}" stroke-width="2.4" stroke-linecap="round"/>`;
     }
   };
-  layer(6, 0, 130, 96);
-  layer(6, 30, 110, 82);
-  layer(3, 60, 74, 64);
+  layer(6, 30, 141, 88);
+  layer(6, 0, 118, 84);
+  layer(3, 60, 70, 64);
   // Stamen: a gold cone seen from above, with its seed carpels as darker dots, ringed by
   // short filaments.
   for (let i = 0; i < 18; i++) {
-    const [x1, y1] = polar(cx, cy, 26, i * 20);
-    const [x2, y2] = polar(cx, cy, 38, i * 20 + 6);
+    const [x1, y1] = polar(cx, cy, 28, i * 20);
+    const [x2, y2] = polar(cx, cy, 41, i * 20 + 6);
     s += `<path d="M${f(x1)} ${f(y1)}L${f(x2)} ${f(y2)}" stroke="${GOLD}" stroke-width="4" stroke-linecap="round"/>`;
   }
-  s += `<circle cx="${f(cx)}" cy="${f(cy)}" r="27" fill="${GOLD}" stroke="${BLUE}" stroke-width="2.5"/>`;
+  s += `<circle cx="${f(cx)}" cy="${f(cy)}" r="29" fill="${GOLD}" stroke="${BLUE}" stroke-width="2.5"/>`;
   const dark = '#a8741f';
   for (const [r, n, off] of [[17, 9, 0], [8, 4, 45]]) {
     for (let i = 0; i < n; i++) {
