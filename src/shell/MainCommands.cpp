@@ -15,6 +15,7 @@
 #include "framework/global.h"
 #include "shell/Main.h"
 #include "shell/PlayerData.h"
+#include "shell/Sounds.h"
 
 namespace {
 
@@ -162,13 +163,16 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       return std::string();
     };
     t["GetMusic"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetMusic()); };
-    t["SetMusic"] = [](PlayerData& d, Main&, const Params& p) {
+    // The switches only: the music is started and stopped by the screens.
+    t["SetMusic"] = [](PlayerData& d, Main& m, const Params& p) {
       d.SetMusic(IsYes(p.p1));
+      if (Sounds* s = m.oSounds) s->MusicOn = IsYes(p.p1);
       return std::string();
     };
     t["GetSound"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetSound()); };
-    t["SetSound"] = [](PlayerData& d, Main&, const Params& p) {
+    t["SetSound"] = [](PlayerData& d, Main& m, const Params& p) {
       d.SetSound(IsYes(p.p1));
+      if (Sounds* s = m.oSounds) s->SoundOn = IsYes(p.p1);
       return std::string();
     };
     return t;
@@ -231,6 +235,11 @@ std::string Main::Command(const std::string& pCommand, const std::string& pParam
   if (pCommand == "debugX") {
     AppendDebugText(*this, pParam1);
     return "";
+  }
+
+  if (pCommand == "sound") {
+    Sounds* sounds = oSounds;
+    return sounds ? sounds->Command(pCommand, pParam1, pParam2, pParam3, pParam4) : "";
   }
 
   // Random numbers and state facts.

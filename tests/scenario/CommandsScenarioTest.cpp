@@ -17,10 +17,12 @@
 #include "facts/Questions.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
+#include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "shell/Main.h"
 #include "shell/PlayerData.h"
+#include "shell/Sounds.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -234,6 +236,48 @@ TEST_F(CommandsScenario, MusicAndSoundGoOffOnlyForExactlyNo) {
     EXPECT_EQ(OnDisk("MusicOn"), c.stored) << c.sent;
     EXPECT_EQ(OnDisk("SoundOn"), c.stored) << c.sent;
   }
+}
+
+// The switches reach the sound service at once, and only the switches: music that plays goes on
+// playing until a screen asks for it to stop.
+TEST_F(CommandsScenario, SettingMusicAndSoundSwitchesTheSoundServiceWithoutStartingOrStoppingMusic) {
+  Sounds* sounds = driver->oSounds;
+  ASSERT_NE(sounds, nullptr);
+  struct Case {
+    const char* sent;
+    bool on;
+  };
+  for (const Case& c : {Case{"NO", false}, Case{"no", true}, Case{"NO", false}, Case{"", true}}) {
+    driver->Command("SetMusic", c.sent, "", "", "");
+    driver->Command("SetSound", c.sent, "", "", "");
+    EXPECT_EQ(sounds->MusicOn, c.on) << c.sent;
+    EXPECT_EQ(sounds->SoundOn, c.on) << c.sent;
+  }
+
+  driver->Command("sound", "Music", "On", "", "");
+  TavSound* music = sounds->oSoundMusic;
+  ASSERT_NE(music, nullptr);
+  game.Step(5);
+  const bool playingBefore = music->IsPlaying();
+  driver->Command("SetMusic", "NO", "", "", "");
+  game.Step(5);
+  EXPECT_EQ(sounds->oSoundMusic.Get(), music);
+  EXPECT_EQ(music->IsPlaying(), playingBefore);
+}
+
+TEST_F(CommandsScenario, SoundRequestsFromAnyObjectReachTheSoundService) {
+  TavObject* leaf = NewObject<TavObject>("Leaf");
+  driver->AddChild(leaf, 0, true);
+  platform::Audio& audio = platform::Audio::Get();
+  audio.ClearPlayed();
+  EXPECT_EQ(leaf->Command("sound", "ButtonClick", "0.8", "", ""), "");
+  ASSERT_EQ(audio.Played().size(), 1u);
+  EXPECT_NE(audio.Played()[0].clip.find("ButtonClick"), std::string::npos) << audio.Played()[0].clip;
+  EXPECT_FLOAT_EQ(audio.Played()[0].volume, 0.8f);
+
+  driver->Command("SetSound", "NO", "", "", "");
+  leaf->Command("sound", "ButtonClick", "0.8", "", "");
+  EXPECT_EQ(audio.Played().size(), 1u);  // effects are off
 }
 
 // A child deep in the tree reaches the store through the base class's forwarding.
