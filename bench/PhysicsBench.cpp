@@ -178,16 +178,22 @@ void BM_EngineWorld_Resting(benchmark::State& state) {
 BENCHMARK(BM_EngineWorld_Resting)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineWorld_RestingKeptAwake(benchmark::State& state) {
-  // The stacking game wakes every state each frame while it measures the tower.
+  // The stacking game wakes every state each frame while it measures the tower. Arguments:
+  // the solver's velocity and position iterations (the engine's default first).
   auto& world = platform::PhysicsWorld::Get();
-  EngineScene scene;
-  for (int k = 0; k < 1500; ++k) world.Step(kStep);
-  for (auto _ : state) {
-    for (auto* o : scene.bodies) o->GetComponent<platform::RigidBody>()->WakeUp();
-    world.Step(kStep);
+  const int vi = world.Impl()->velocityIterations, pi = world.Impl()->positionIterations;
+  if (state.range(0) > 0) world.SetIterations(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  {
+    EngineScene scene;
+    for (int k = 0; k < 1500; ++k) world.Step(kStep);
+    for (auto _ : state) {
+      for (auto* o : scene.bodies) o->GetComponent<platform::RigidBody>()->WakeUp();
+      world.Step(kStep);
+    }
   }
+  world.SetIterations(vi, pi);
 }
-BENCHMARK(BM_EngineWorld_RestingKeptAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineWorld_RestingKeptAwake)->Args({0, 0})->Args({8, 3})->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- bare Box2D, same pieces
 

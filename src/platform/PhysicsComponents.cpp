@@ -27,6 +27,9 @@ namespace {
 
 bool FiniteF(float v) { return std::isfinite(v); }
 bool FiniteV(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool InRange(Vec2 v) {
+  return FiniteV(v) && std::fabs(v.x) <= physics::kMaxCoordinate && std::fabs(v.y) <= physics::kMaxCoordinate;
+}
 constexpr float kDegPerRad = 57.29577951308232f;
 
 const physics::GeometryTolerance kTol{};
@@ -44,6 +47,11 @@ void RigidBody::OnAttached() {
   world_->Mutate(alive_, [this] {
     SceneObject* o = Owner();
     if (!o || o->IsDestroyed() || host_) return;
+    for (RigidBody* other : o->GetComponents<RigidBody>())
+      if (other != this && other->host_) {
+        Log("Physics: \"" + o->Name() + "\" has a rigid body already; the second one does nothing");
+        return;
+      }
     host_ = std::make_unique<physics::Host>();
     host_->owner = o;
     host_->rigid = this;
@@ -410,7 +418,8 @@ void Collider::BuildFixtures() {
     b2PolygonShape poly;
     b2CircleShape circle;
     if (p.circle) {
-      if (!FiniteV(p.center) || !FiniteF(p.radius) || p.radius < kTol.weld) continue;
+      if (!InRange(p.center) || !FiniteF(p.radius) || p.radius < kTol.weld || p.radius > physics::kMaxCoordinate)
+        continue;
       circle.m_p.Set(p.center.x, p.center.y);
       circle.m_radius = p.radius;
       fd.shape = &circle;
@@ -545,7 +554,7 @@ void BoxCollider::MakePieces(Vec2 s, std::vector<Piece>& out) const {
   const float cx = Offset().x * s.x, cy = Offset().y * s.y;
   const float hx = std::max(std::fabs(size_.x * s.x) * 0.5f, kTol.weld);
   const float hy = std::max(std::fabs(size_.y * s.y) * 0.5f, kTol.weld);
-  if (!FiniteF(cx) || !FiniteF(cy) || !FiniteF(hx) || !FiniteF(hy)) return;
+  if (!InRange({cx - hx, cy - hy}) || !InRange({cx + hx, cy + hy})) return;
   Piece p;
   p.points = {{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}};
   out.push_back(std::move(p));

@@ -16,7 +16,10 @@ D2 Sub(D2 a, D2 b) { return {a.x - b.x, a.y - b.y}; }
 double Cross(D2 a, D2 b) { return a.x * b.y - a.y * b.x; }
 double Len(D2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double Dist(Vec2 a, Vec2 b) { return Len(Sub(ToD(a), ToD(b))); }
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kMaxCoordinate &&
+         std::fabs(v.y) <= kMaxCoordinate;
+}
 
 // Distance of p from the line through a and b (b != a).
 double LineDistance(Vec2 a, Vec2 b, Vec2 p) {

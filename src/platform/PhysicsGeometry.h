@@ -10,6 +10,9 @@
 namespace platform::physics {
 
 constexpr int kMaxPolygonPoints = 8;  // Box2D's b2_maxPolygonVertices
+// No shape point may lie farther out than this (scene units): beyond it Box2D's float
+// arithmetic overflows into infinities and NaNs.
+constexpr float kMaxCoordinate = 1.0e5f;
 
 struct GeometryTolerance {
   // Points closer than this are one point; a point nearer than this to the line through its
@@ -24,7 +27,7 @@ using Ring = std::vector<Vec2>;
 // Twice the signed area (positive when counter-clockwise).
 double SignedArea2(const Ring& ring);
 
-// Removes non-finite points, coincident points, spikes and collinear points; the result is
+// Removes non-finite or far-out points, coincident points, spikes and collinear points; the result is
 // counter-clockwise, or empty when nothing with area is left.
 Ring CleanRing(const Ring& ring, const GeometryTolerance& tol = {});
 

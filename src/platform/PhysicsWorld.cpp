@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsGeometry.h"
 #include "platform/PhysicsInternal.h"
 #include "platform/SceneObject.h"
 
@@ -39,14 +40,16 @@ Frame2 WorldFrameOf(const Mat4& m) {
   Frame2 f;
   f.x = m.m[3][0];
   f.y = m.m[3][1];
-  const float a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
-  f.sx = std::hypot(a, b);
-  if (f.sx > 0) {
-    f.angle = std::atan2(b, a);
-    f.sy = (a * d - b * c) / f.sx;
+  // In double: the determinant of a large scale overflows a float.
+  const double a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
+  const double sx = std::hypot(a, b);
+  f.sx = static_cast<float>(sx);
+  if (sx > 0) {
+    f.angle = static_cast<float>(std::atan2(b, a));
+    f.sy = static_cast<float>((a * d - b * c) / sx);
   } else {
     f.angle = 0;
-    f.sy = std::hypot(c, d);
+    f.sy = static_cast<float>(std::hypot(c, d));
   }
   return f;
 }
@@ -116,7 +119,8 @@ b2Body* WorldImpl::CreateBodyFor(SceneObject* owner, b2BodyType type) {
   const Frame2 f = WorldFrameOf(owner->WorldMatrix());
   b2BodyDef def;
   def.type = type;
-  if (std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.angle)) {
+  if (std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.angle) && std::fabs(f.x) <= kMaxCoordinate &&
+      std::fabs(f.y) <= kMaxCoordinate) {
     def.position.Set(f.x, f.y);
     def.angle = f.angle;
   }
@@ -177,7 +181,8 @@ void WorldImpl::SyncIn(Host& h, float dt, double now) {
     FixtureSet* fs = c->Fixtures();
     if (!fs || !c->Enabled()) return;
     const float tol = 1e-5f * std::max({1.0f, std::fabs(scale.x), std::fabs(scale.y)});
-    if (std::fabs(fs->scale.x - scale.x) > tol || std::fabs(fs->scale.y - scale.y) > tol) c->Rebuild();
+    const bool unusable = !std::isfinite(scale.x) || !std::isfinite(scale.y);
+    if (unusable || std::fabs(fs->scale.x - scale.x) > tol || std::fabs(fs->scale.y - scale.y) > tol) c->Rebuild();
   };
   if (h.rigid) {
     const auto cols = h.rigid->Colliders();
@@ -186,8 +191,11 @@ void WorldImpl::SyncIn(Host& h, float dt, double now) {
     rebuildIfScaled(h.obstacle);
   }
 
-  // Pose: a difference from the body means the game moved the object.
-  if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.angle)) return;
+  // Pose: a difference from the body means the game moved the object. Places Box2D cannot
+  // compute with are not followed.
+  if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.angle) ||
+      std::fabs(f.x) > kMaxCoordinate || std::fabs(f.y) > kMaxCoordinate)
+    return;
   b2Body* b = h.body;
   const b2Vec2 cur = b->GetPosition();
   const float curAngle = b->GetAngle();

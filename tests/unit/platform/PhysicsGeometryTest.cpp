@@ -85,6 +85,7 @@ std::vector<OutlineCase> Cases() {
       {"NaN and infinite points dropped", {{0, 0}, {nan, 1}, {1, 0}, {inf, 0}, {1, 1}, {0, 1}}, 1, 1e-6},
       {"bow tie (self-intersecting)", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, -2, 0},
       {"large coordinates", {{1000, 1000}, {1003, 1000}, {1003, 1002}, {1000, 1002}}, 6, 1e-3},
+      {"coordinates Box2D overflows on", {{0, 0}, {1e20f, 0}, {1e20f, 1e20f}, {0, 1e20f}}, -1, 0},
   };
 }
 

@@ -490,6 +490,17 @@ TEST_F(PhysicsWorldTest, BadOutlinesNeverReachBox2D) {
     }
     Eng().Destroy(s);
   }
+  // Objects placed or scaled where Box2D's float arithmetic breaks down, or given NaN.
+  SceneObject* far = DynBox("far", {1e20f, 0}, {1, 1});
+  SceneObject* huge = DynBox("huge", {0, 10}, {1, 1});
+  huge->SetLocalScale({1e30f, 1e30f, 1});
+  SceneObject* lost = DynBox("lost", {0, 20}, {1, 1});
+  lost->SetLocalPosition({std::nanf(""), 0, 0});
+  Frames(30);
+  EXPECT_EQ(huge->GetComponent<BoxCollider>()->PieceCount(), 0);
+  Eng().Destroy(far);
+  Eng().Destroy(huge);
+  Eng().Destroy(lost);
   Frames(2);
   SUCCEED() << "still running";
 }
