@@ -12,11 +12,13 @@ export const atlasVersion = JSON.parse(readFileSync(require.resolve('us-atlas/pa
 
 export const EARTH_RADIUS_KM = 6371.0088;
 
-// Alaska's Aleutian chain reaches across the 180th meridian to Attu. The islands west of
-// the meridian are tiny at picture size and would stretch Alaska's picture (and its map
-// inset) to half again its width, so the picture ends at the meridian. The Rat Islands
-// and every island east of 180° stay.
-const ALASKA_WEST_LIMIT = -180;
+// Alaska's Aleutian chain reaches 1,700 km west of the Alaska Peninsula, across the 180th
+// meridian to Attu. At picture size its islands are specks, and drawing all of them would
+// squeeze the mainland into the middle half of the picture and make the map inset too
+// wide for its corner. The picture keeps the chain as far as the Fox Islands (Unimak,
+// Unalaska, Umnak), which school maps show as Alaska's tail, and leaves out the islands
+// west of 170° W.
+const ALASKA_WEST_LIMIT = -170;
 
 export function loadStates(names) {
   const topo = JSON.parse(readFileSync(atlasFile, 'utf8'));

@@ -5,16 +5,19 @@
 //   assets/images/Map*.png, NewEnglandBackground*.png   the national maps
 //   tools/geo/out/                   contact sheets and a report (not shipped)
 // Run from tools/: node geo/build.mjs
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { loadStates } from './atlas.mjs';
 import { checkFacts } from './checks.mjs';
 import { assignTypes, placeFace } from './face.mjs';
 import { states as facts } from './facts.mjs';
-import { INSETS, layoutNational, MAP_FACTOR } from './layout.mjs';
+import { INSETS, layoutNational, MAP2_FACTOR, MAP_FACTOR, MAP_H, MAP2_H, MAP_W } from './layout.mjs';
+import { mapItMap, nationalMap, newEnglandPanel, NE_IDS, NE_X, NE_Y, NE_ZOOM } from './maps.mjs';
 import { buildPicture } from './picture.mjs';
 import { area, buildPieces } from './pieces.mjs';
+import { Resvg } from '@resvg/resvg-js';
 import { alphaMask, renderSvg, signedArea } from './raster.mjs';
 import { FILLS, shapeSvg, stateSvg } from './render.mjs';
 import { framePiece, outlineText, packSheets, pieceProblem, row } from './table.mjs';
@@ -27,6 +30,18 @@ mkdirSync(outDir, { recursive: true });
 mkdirSync(imagesDir, { recursive: true });
 
 const t0 = Date.now();
+
+// Finding pieces is the slow part; results are kept in out/ keyed by the exact picture
+// mask and the code that finds them, so a rebuild with unchanged pictures is quick.
+const cacheFile = join(outDir, 'pieces-cache.json');
+const cache = existsSync(cacheFile) ? JSON.parse(readFileSync(cacheFile, 'utf8')) : {};
+const codeHash = createHash('sha1').update(readFileSync(join(here, 'pieces.mjs'))).update(readFileSync(join(here, 'raster.mjs'))).digest('hex');
+const usedCache = {};
+function cachedPieces(mask) {
+  const key = createHash('sha1').update(codeHash).update(String(mask.width)).update(mask.data).digest('hex');
+  usedCache[key] = cache[key] ?? buildPieces(mask);
+  return usedCache[key];
+}
 const problems = [];
 
 // 1. Facts.
@@ -54,6 +69,33 @@ const fillOf = new Map();
 }
 const types = assignTypes(states);
 
+function boxCentre(rings) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const r of rings) for (const [x, y] of r) { x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y); }
+  return [(x0 + x1) / 2, (y0 + y1) / 2];
+}
+
+// The smallest "scale" (largest drawing) at which an inset state, turned and placed as
+// the screens place it, stays INSET_MARGIN pixels inside both maps.
+const INSET_MARGIN = 12;
+function insetScale(pic, [ax, ay], inset) {
+  let need = 0;
+  for (const [which, H] of [['map', MAP_H], ['map2', MAP2_H]]) {
+    const p = inset[which];
+    const t = (p.rot * Math.PI) / 180, c = Math.cos(t), sn = Math.sin(t);
+    let x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (const r of pic.rings) for (const [px, py] of r) {
+      const dx = px - ax, dy = py - ay;
+      const rx = dx * c - dy * sn, ry = dx * sn + dy * c;
+      x0 = Math.min(x0, rx); x1 = Math.max(x1, rx); y0 = Math.min(y0, ry); y1 = Math.max(y1, ry);
+    }
+    const X = MAP_W / 2 + p.x, Y = H / 2 - p.y;
+    const kMax = Math.min((X - INSET_MARGIN) / -x0, (MAP_W - INSET_MARGIN - X) / x1, (Y - INSET_MARGIN) / -y0, (H - INSET_MARGIN - Y) / y1);
+    need = Math.max(need, p.factor / kMax);
+  }
+  return need;
+}
+
 // 4. Per state: picture, pieces, anchor, face.
 const rows = [];
 for (const s of states) {
@@ -62,7 +104,7 @@ for (const s of states) {
   const fill = FILLS[fillOf.get(s.id)];
   const img = renderSvg(stateSvg(pic, fill));
   const mask = alphaMask(img);
-  const fit = buildPieces(mask);
+  const fit = cachedPieces(mask);
   const piecesPx = fit.pieces;
 
   // Anchor = centre of mass of the pieces, as the physics engine will compute it.
@@ -77,7 +119,10 @@ for (const s of states) {
     }
     cx += px / 6; cy += py / 6; A += a;
   }
-  const anchor = [cx / A, cy / A];
+  // Hawaii's islands spread far west of the Big Island, which holds most of the area;
+  // its visual centre is the middle of the chain, which also keeps the Map It inset
+  // inside the map.
+  const anchor = s.name === 'Hawaii' ? boxCentre(pic.rings) : [cx / A, cy / A];
 
   const frame = piecesPx.map((p) => framePiece(p, anchor));
   frame.forEach((p, i) => {
@@ -96,12 +141,15 @@ for (const s of states) {
   // Map place of the anchor.
   const inset = INSETS[s.name];
   const [mapx, mapy] = inset ? [inset.map.x, inset.map.y] : layout.toMap(pic.fromPx(anchor));
-  const scale = (MAP_FACTOR * pic.ppk) / layout.ppk;
+  // True relative size: picture pixels per kilometre against the map's. An inset state
+  // is drawn smaller only when at true size it would not fit its corner of a map.
+  const trueScale = (MAP_FACTOR * pic.ppk) / layout.ppk;
+  const scale = inset ? Math.max(trueScale, insetScale(pic, anchor, inset)) : trueScale;
 
   writeFileSync(join(imagesDir, `${s.name.replace(/ /g, '')}LowRes.png`), img.png);
   rows.push({
     ...s, g, pic, fill, piecesPx, fit, anchor, face, eye, mouth, frame,
-    scale, width: 2 * pic.width, height: 2 * pic.height,
+    scale, trueScale, width: 2 * pic.width, height: 2 * pic.height,
     offset: [anchor[0] / pic.width, 1 - anchor[1] / pic.height],
     mapx, mapy, eyeType, mouthType,
   });
@@ -142,17 +190,66 @@ for (const r of rows) {
 }
 const text = rows.map((r, i) => row(r, i === rows.length - 1)).join('\n') + '\n';
 
+writeFileSync(cacheFile, JSON.stringify(usedCache));
 if (problems.length) {
   console.error(`geo: ${problems.length} problem(s):\n  - ${problems.join('\n  - ')}`);
   process.exit(1);
 }
 writeFileSync(join(root, 'src', 'data', 'states.txt'), text);
 
+// 8. Maps, full size and LowRes (half size).
+function writeBoth(name, svg) {
+  const full = renderSvg(svg);
+  writeFileSync(join(imagesDir, `${name}.png`), full.png);
+  const half = new Resvg(svg, { fitTo: { mode: 'zoom', value: 0.5 }, font: { loadSystemFonts: false } }).render();
+  writeFileSync(join(imagesDir, `${name}LowRes.png`), half.asPng());
+  return full;
+}
+const map = nationalMap(rows, layout);
+const map2 = mapItMap(rows, layout);
+const panel = newEnglandPanel(rows, layout);
+writeBoth('Map', map.svg);
+writeBoth('Map2', map2.svg);
+writeBoth('NewEnglandBackground', panel.svg);
+
+// 9. Look: every character standing where the screens put it, on each map.
+const charImage = (r, x, y, k, rot) => {
+  const png = readFileSync(join(imagesDir, `${r.name.replace(/ /g, '')}LowRes.png`)).toString('base64');
+  return `<g transform="translate(${x},${y}) rotate(${rot}) scale(${k}) translate(${-r.anchor[0]},${-r.anchor[1]})"><image width="${r.pic.width}" height="${r.pic.height}" href="data:image/png;base64,${png}"/></g>`;
+};
+function withCharacters(svg, w, h, which, factor) {
+  let chars = '';
+  for (const r of rows) {
+    const inset = INSETS[r.name]?.[which];
+    const [x, y, rot, k] = inset ? [inset.x, inset.y, inset.rot, inset.factor / r.scale] : [r.mapx, r.mapy, 0, factor / r.scale];
+    chars += charImage(r, w / 2 + x, h / 2 - y, k, rot);
+  }
+  return svg.replace('</svg>', `${chars}</svg>`);
+}
+const looks = [
+  withCharacters(map.svg, MAP_W, MAP_H, 'map', MAP_FACTOR),
+  withCharacters(map2.svg, MAP_W, MAP2_H, 'map2', MAP2_FACTOR),
+];
+let ne = '';
+for (const r of rows) if (NE_IDS.includes(r.id)) ne += charImage(r, panel.width / 2 + NE_X(r.mapx), panel.height / 2 - NE_Y(r.mapy), (NE_ZOOM * MAP_FACTOR) / r.scale, 0);
+looks.push(panel.svg.replace('</svg>', `${ne}</svg>`));
+const sheetH = MAP_H + MAP2_H + panel.height + 40;
+const sheet = `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${2 * MAP_W + 30}" height="${Math.max(MAP_H + panel.height + 20, MAP2_H) + 20}">` +
+  `<rect width="100%" height="100%" fill="#555"/>` +
+  `<g transform="translate(10,10)">${looks[0].replace(/^<svg[^>]*>/, '').replace(/<\/svg>$/, '')}</g>` +
+  `<g transform="translate(${MAP_W + 20},10)">${looks[1].replace(/^<svg[^>]*>/, '').replace(/<\/svg>$/, '')}</g>` +
+  `<g transform="translate(10,${MAP_H + 20})">${looks[2].replace(/^<svg[^>]*>/, '').replace(/<\/svg>$/, '')}</g></svg>`;
+writeFileSync(join(outDir, 'contact-maps.png'), renderSvg(sheet).png);
+for (const [name, m] of [['Map', map], ['Map2', map2]]) {
+  writeFileSync(join(outDir, `look-${name}.png`), renderSvg(withCharacters(m.svg, MAP_W, name === 'Map' ? MAP_H : MAP2_H, name === 'Map' ? 'map' : 'map2', name === 'Map' ? MAP_FACTOR : MAP2_FACTOR)).png);
+}
+writeFileSync(join(outDir, 'look-NewEngland.png'), renderSvg(looks[2]).png);
+
 const report = rows.map((r) => ({
   id: r.id, name: r.name, picture: [r.pic.width, r.pic.height], turn: Number(r.pic.angle.toFixed(2)),
   pieces: r.frame.length, points: r.frame.map((p) => p.length), coverage: Number(r.fit.coverage.toFixed(4)),
   excess: Number(r.fit.excess.toFixed(4)), maxExcessPx: Number(r.fit.maxExcessPx.toFixed(2)), tolerance: r.fit.tol,
-  scale: Number(r.scale.toFixed(1)), mapx: r.mapx, mapy: r.mapy, droppedIslands: r.pic.droppedIslands,
+  scale: Number(r.scale.toFixed(1)), ofTrueSize: Number((r.trueScale / r.scale).toFixed(3)), mapx: r.mapx, mapy: r.mapy, droppedIslands: r.pic.droppedIslands,
   pieceArea: Math.round(r.piecesPx.reduce((a, p) => a + area(p), 0)),
 }));
 writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 1));

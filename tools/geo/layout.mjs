@@ -8,7 +8,7 @@ export const MAP_W = 768;
 export const MAP_H = 538;
 export const MAP2_H = 818;
 const SIDE_MARGIN = 8;
-const TOP_MARGIN = 6;
+const TOP_MARGIN = 28; // puts the lower 48 where the screens expect them (Colorado near (-127, 19))
 
 // Size factors with which the screens draw a state on the map: the state's picture
 // pixels times factor / "scale" give map pixels. My States draws every state at

@@ -251,11 +251,9 @@ export function buildPieces(picMask) {
     if (!pieces || !pieces.length) continue;
     // Start from many small pieces only when there are not too many of them; merging
     // hundreds is slow and never better than a coarser tolerance.
-    if (process.env.GEO_DEBUG) console.log("tol", tol, pieces.length);
     if (pieces.length > 60) continue;
     for (const s of reduce(pieces, scorer)) candidates.push({ ...s, tol });
   }
-  if (process.env.GEO_DEBUG) console.log(candidates.map((c) => [c.tol, c.pieces.length, c.coverage.toFixed(3), c.maxExcessPx.toFixed(1)].join(" ")).join("\n"));
   for (let i = candidates.length - 1; i >= 0; i--) if (candidates[i].maxExcessPx > MAX_EXCESS_PX) candidates.splice(i, 1);
   if (!candidates.length) throw new Error('no convex decomposition found');
   const err = (c) => (1 - c.coverage) + c.excess;

@@ -1,6 +1,6 @@
 // SVG of a state picture: bright fill, thick dark cartoon outline, transparent outside.
 import * as P from '../art/palette.mjs';
-import { STROKE_PX } from './picture.mjs';
+import { ringArea, STROKE_PX } from './picture.mjs';
 
 // Fills of the state characters; neighbouring states never share one (colour.mjs).
 export const FILLS = ['#ff8a7a', '#ffd23f', '#7ee27a', '#6cc4ff', '#c79bff', '#ffb35c'];
@@ -12,13 +12,11 @@ export function ringsPath(rings) {
   return rings.map((r) => 'M' + r.map(([x, y]) => `${f(x)},${f(y)}`).join('L') + 'Z').join('');
 }
 
-// Islands and thin spits get a thinner outline so that they stay coloured instead of
-// turning into dark dots.
+// Islands get a thinner outline the smaller they are, so that a group of them (Alaska's
+// panhandle, the Florida Keys) stays coloured instead of merging into a dark patch.
 function strokeFor(ring) {
-  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-  for (const [x, y] of ring) { x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y); }
-  const size = Math.min(x1 - x0, y1 - y0);
-  return Math.max(1.6, Math.min(STROKE_PX, size * 0.45));
+  const a = Math.abs(ringArea(ring));
+  return a >= 300 ? STROKE_PX : Math.max(1.4, Math.min(STROKE_PX, Math.sqrt(a) * 0.26));
 }
 
 export function stateSvg(pic, fill, { strokeScale = 1 } = {}) {
