@@ -212,15 +212,17 @@ std::string SuperGlobal::SplitLineInTwo(const std::string& pText, int pWidth) {
 std::string SuperGlobal::SplitLine(const std::string& pText, int pWidth) {
   if (pWidth < 1) return pText;
   std::string result;
+  // Every input line is wrapped at least once, so an empty line becomes an empty item; only
+  // while the result is still empty does such an item vanish (AddToList of "" to "").
   for (const auto& line : Split(pText, "\n")) {
     std::u32string rest = ToU32(line);
-    while (!rest.empty()) {
+    do {
       const std::u32string two = SplitInTwo(rest, pWidth);
       const std::size_t nl = two.find(U'\n');
       const std::u32string first = nl == std::u32string::npos ? two : two.substr(0, nl);
       result = AddToList(result, ToU8(first), "\n", true);
       rest = nl == std::u32string::npos ? std::u32string() : two.substr(nl + 1);
-    }
+    } while (!rest.empty());
   }
   return result;
 }
