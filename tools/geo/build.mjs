@@ -160,7 +160,7 @@ for (const s of states) {
 for (const r of rows) {
   const bearing = (n) => {
     const a = (Math.atan2(n.mapx - r.mapx, n.mapy - r.mapy) * 180) / Math.PI;
-    return (a + 360 + 20) % 360; // start a little west of north
+    return (a + 360 + 45) % 360; // start at north-west, so a neighbour just west of north comes first
   };
   r.borders = r.neighbourIds.map((id) => rows[id - 1]).sort((a, b) => bearing(a) - bearing(b)).map((n) => n.id);
 }

@@ -13,6 +13,8 @@ const images = join(here, '..', '..', 'assets', 'images');
 const rows = JSON.parse(readFileSync(join(here, 'out', 'build.json'), 'utf8'));
 
 const CELL = 280, COLS = 10;
+// Also written as pages of 20 states (5 x 4), easier to look at closely.
+const PAGE = process.argv.includes('--pages');
 const H = Math.ceil(rows.length / COLS) * (CELL + 30);
 let body = '';
 rows.forEach((r, i) => {
@@ -45,3 +47,12 @@ const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${COLS * CELL}" heig
 const out = new Resvg(svg, { font: { loadSystemFonts: true } }).render().asPng();
 writeFileSync(join(here, 'out', 'contact-states.png'), out);
 console.log('wrote geo/out/contact-states.png');
+if (PAGE) {
+  // Cut the sheet into three pages of 5 columns x 2 or 3 rows... simpler: render windows.
+  const pages = [[0, 0], [5, 0], [0, 2], [5, 2], [0, 4], [5, 4]];
+  pages.forEach(([c, r], i) => {
+    const vb = `${c * CELL} ${r * (CELL + 30)} ${5 * CELL} ${Math.min(2, 5 - r) * (CELL + 30)}`;
+    const page = svg.replace(/^<svg[^>]*>/, `<svg xmlns="http://www.w3.org/2000/svg" width="${5 * CELL}" height="${Math.min(2, 5 - r) * (CELL + 30)}" viewBox="${vb}">`);
+    writeFileSync(join(here, 'out', `contact-page${i + 1}.png`), new Resvg(page, { font: { loadSystemFonts: true } }).render().asPng());
+  });
+}
