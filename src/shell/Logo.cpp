@@ -8,8 +8,10 @@ void Logo::Set(TavObject* pParent, float pVerticalPercent) {
   TavSprite* s = NewObject<TavSprite>("Logo: Logo");
   s->ScaleFactor = global::ResScaleFactor(true, true);
   s->Set("Logo" + global::ResPostfix(true, true), 0, 0, 470, 303);
-  s->SetScale(1);
   AddChild(s, 0, true);
+  // Scaled once it is a child: adding re-reads the scale from the engine, where it includes
+  // the picture's resolution factor, so the sizes of the logo would come out wrong otherwise.
+  s->SetScale(1);
   mcLogo = s;
   SetHeight(global::GameHeight() * pVerticalPercent, true);
 }

@@ -4,7 +4,9 @@
 
 void PageHeader::Set(const std::string& pPageTitle, bool bShort) {
   std::string picture = "PageHeader";
-  float f = 1, widthLimit = 0;
+  // Banners are drawn for screens of 3:4; on narrower phones they are squeezed across to the
+  // game width (their height stays) so that the ribbon ends do not leave the screen.
+  float f = 1, widthLimit = global::GameWidth();
   if (pPageTitle == "Pile Up") {
     picture = "HeaderPileUp";
   } else if (pPageTitle == "Map It") {
@@ -23,7 +25,7 @@ void PageHeader::Set(const std::string& pPageTitle, bool bShort) {
   AddChild(s, 0, true);
   s->SetScale(f * k);
   if (bShort) s->SetScaleY(f * 0.82f * k);
-  if (widthLimit > 0 && s->CurrWidth() > widthLimit) s->SetWidth(widthLimit, false);
+  if (s->CurrWidth() > widthLimit) s->SetWidth(widthLimit, false);
   s->SetXY(global::X(50), global::Y(100) - s->CurrHeight() * 0.5f - 0.82f * global::SafeSpaceMarginTop());
   mcPageHeader = s;
 
