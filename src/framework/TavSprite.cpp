@@ -19,8 +19,19 @@ float VariantFactor(const std::string& file) {
 }
 }  // namespace
 
+void TavSprite::DropPicture() {
+  if (platform::SceneObject* old = pictureObject_.Get()) platform::Engine::Get().Destroy(old);
+  pictureObject_ = {};
+  oSpriteRenderer = nullptr;
+  ownMaterial_.reset();
+  oTexture.reset();
+  RealWidth = RealHeight = 0;
+}
+
 void TavSprite::Set(const std::string& pFilename, float pSectionX, float pSectionY,
                     float pSectionWidth, float pSectionHeight) {
+  // A sprite shows one picture: setting another replaces the first.
+  DropPicture();
   platform::SceneObject* picture = platform::Engine::Get().CreateObject(pFilename);
   pictureObject_ = platform::ObjectRef(picture);
   if (Owner()) picture->SetParent(Owner(), false);
@@ -45,6 +56,7 @@ void TavSprite::Set(const std::string& pFilename, float pSectionX, float pSectio
 }
 
 void TavSprite::Set(const std::shared_ptr<platform::Texture>& pTexture) {
+  DropPicture();
   platform::SceneObject* picture = platform::Engine::Get().CreateObject("Texture");
   pictureObject_ = platform::ObjectRef(picture);
   if (Owner()) picture->SetParent(Owner(), false);

@@ -45,6 +45,7 @@ class TavSprite : public TavObject {
   platform::SceneObject* PictureObject() const { return pictureObject_.Get(); }
 
  private:
+  void DropPicture();
   void MakePicture(const std::shared_ptr<platform::Texture>& texture, platform::Rect rect,
                    const std::string& pictureName);
   platform::ObjectRef pictureObject_;
