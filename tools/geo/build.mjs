@@ -20,7 +20,7 @@ import { area, buildPieces } from './pieces.mjs';
 import { Resvg } from '@resvg/resvg-js';
 import { alphaMask, renderSvg, signedArea } from './raster.mjs';
 import { FILLS, shapeSvg, stateSvg } from './render.mjs';
-import { framePiece, outlineText, packSheets, pieceProblem, row } from './table.mjs';
+import { framePiece, outlineText, packSheets, pieceProblem, row, verifyTable } from './table.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -191,6 +191,11 @@ for (const r of rows) {
 const text = rows.map((r, i) => row(r, i === rows.length - 1)).join('\n') + '\n';
 
 writeFileSync(cacheFile, JSON.stringify(usedCache));
+try {
+  verifyTable(text);
+} catch (e) {
+  problems.push(e.message);
+}
 if (problems.length) {
   console.error(`geo: ${problems.length} problem(s):\n  - ${problems.join('\n  - ')}`);
   process.exit(1);

@@ -85,3 +85,39 @@ export function row(r, last) {
   for (const f of fields) if (/[|~\n\r]/.test(String(f))) throw new Error(`${r.name}: a field holds a separator: ${f}`);
   return fields.join('|') + (last ? '|' : '|~');
 }
+
+// Reads the finished text back the way the game does and checks the forms of every field.
+export function verifyTable(text) {
+  const bad = [];
+  const lines = text.split('\n').filter((l) => l.length);
+  if (lines.length !== 50) bad.push(`${lines.length} rows`);
+  lines.forEach((line, i) => {
+    const f = line.split('|').map((v) => v.trim());
+    const id = i + 1;
+    const where = `row ${id}:`;
+    if (f.length !== 32) bad.push(`${where} ${f.length} fields`);
+    if (f[31] !== (id === 50 ? '' : '~')) bad.push(`${where} wrong end marker`);
+    if (Number(f[0]) !== id) bad.push(`${where} ID ${f[0]}`);
+    const dec = (k) => /^-?\d+(\.\d+)?$/.test(f[k]);
+    for (const k of [2, 12, 13, 14, 17, 18, 19, 26, 27]) if (!dec(k)) bad.push(`${where} field ${k} is not a decimal: ${f[k]}`);
+    for (const k of [3, 4, 5, 6, 7, 10, 11, 15, 16]) if (!/^-?\d+$/.test(f[k])) bad.push(`${where} field ${k} is not an integer: ${f[k]}`);
+    for (const k of [10, 15]) if (!(Number(f[k]) >= 1 && Number(f[k]) <= 9)) bad.push(`${where} face type ${f[k]}`);
+    const off = f[8].split(',').map(Number);
+    if (off.length !== 2 || off.some((v) => !(v > 0 && v < 1))) bad.push(`${where} offset ${f[8]}`);
+    const pieces = f[9].split('@').map((p) => p.split('-').map((q) => q.split(',').map(Number)));
+    if (pieces.length < 1 || pieces.length > MAX_PIECES) bad.push(`${where} ${pieces.length} pieces`);
+    pieces.forEach((p, j) => {
+      const why = p.some((q) => q.length !== 2) ? 'a point without two coordinates' : pieceProblem(p);
+      if (why) bad.push(`${where} piece ${j + 1}: ${why}`);
+    });
+    if (!/^[A-Z]{2}$/.test(f[20])) bad.push(`${where} abbreviation ${f[20]}`);
+    for (const k of [24, 25]) if (f[k] !== '' && f[k] !== 'YES') bad.push(`${where} field ${k} is ${f[k]}`);
+    for (const k of [23, 28, 29, 30]) {
+      if (f[k] === '') continue;
+      if (f[k].split(',').some((item) => item === '' || item !== item.trim())) bad.push(`${where} list ${k} has empty or padded items`);
+    }
+    if (f[23] && f[23].split(',').some((v) => !(Number(v) >= 1 && Number(v) <= 50))) bad.push(`${where} neighbours ${f[23]}`);
+    if (f[29].length <= 1) bad.push(`${where} no city`);
+  });
+  if (bad.length) throw new Error(`the state table is malformed:\n  - ${bad.join('\n  - ')}`);
+}
