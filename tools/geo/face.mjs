@@ -9,6 +9,20 @@ import { STROKE_PX } from './picture.mjs';
 export const EYES = [null, [147, 105], [158, 115], [168, 102], [135, 108], [168, 111], [163, 110], [155, 115], [160, 119], [159, 115]];
 export const MOUTHS = [null, [121, 64], [119, 35], [97, 63], [184, 91], [38, 50], [93, 68], [158, 110], [103, 53], [105, 46]];
 
+// The same cells with their places on the sheet (x, y from the sheet's bottom-left, w, h):
+// eye whites, pupils, mouth. Used to draw real faces on the contact sheet.
+export const SHEET_CELLS = [null,
+  [[0, 0, 147, 105], [360, 0, 89, 43], [480, 0, 121, 64]],
+  [[0, 120, 158, 115], [360, 50, 97, 47], [480, 70, 119, 35]],
+  [[0, 240, 168, 102], [360, 100, 106, 40], [480, 110, 97, 63]],
+  [[0, 360, 135, 108], [360, 150, 82, 45], [480, 180, 184, 91]],
+  [[0, 480, 168, 111], [360, 200, 105, 46], [480, 280, 38, 50]],
+  [[180, 0, 163, 110], [360, 250, 95, 45], [480, 340, 93, 68]],
+  [[180, 120, 155, 115], [360, 300, 95, 47], [480, 410, 158, 110]],
+  [[180, 240, 160, 119], [360, 350, 99, 49], [360, 450, 103, 53]],
+  [[180, 360, 159, 115], [360, 400, 98, 48], [360, 510, 105, 46]],
+];
+
 const MAX_EYE_SCALE = 0.8;
 const MIN_EYE_SCALE = 0.12;
 const MOUTH_PER_EYE = 1.1; // mouthscale = eyescale x this
@@ -23,7 +37,9 @@ export function assignTypes(states) {
   let seed = 20261222;
   const rnd = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
   const pairs = [];
-  for (let e = 1; e <= 9; e++) for (let m = 1; m <= 9; m++) pairs.push([e, m]);
+  // Mouth 5 is the small round "oh" that the worried mouth also uses; a face that wears
+  // it all the time would look worried at rest, so it is left to the worried moments.
+  for (let e = 1; e <= 9; e++) for (let m = 1; m <= 9; m++) if (m !== 5) pairs.push([e, m]);
   const out = new Map();
   for (const s of states) if (FIXED[s.name]) out.set(s.id, FIXED[s.name]);
   for (const s of states) {
