@@ -55,7 +55,9 @@ bool TouchScript::Load(const std::string& path, std::vector<ScriptedTouch>& out,
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  return Parse(ss.str(), out, error);
+  if (Parse(ss.str(), out, error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 void TouchScript::Install(std::vector<ScriptedTouch> touches) {
