@@ -253,7 +253,7 @@ writeFileSync(join(outDir, 'look-NewEngland.png'), renderSvg(looks[2]).png);
 const report = rows.map((r) => ({
   id: r.id, name: r.name, picture: [r.pic.width, r.pic.height], turn: Number(r.pic.angle.toFixed(2)),
   pieces: r.frame.length, points: r.frame.map((p) => p.length), coverage: Number(r.fit.coverage.toFixed(4)),
-  excess: Number(r.fit.excess.toFixed(4)), maxExcessPx: Number(r.fit.maxExcessPx.toFixed(2)), tolerance: r.fit.tol,
+  excess: Number(r.fit.excess.toFixed(4)), maxExcessPx: Number(r.fit.maxExcessPx.toFixed(2)), pocketPx: r.fit.pockets, maxOverPocketPx: Number(r.fit.excessOverPockets.toFixed(2)), tolerance: r.fit.tol,
   scale: Number(r.scale.toFixed(1)), ofTrueSize: Number((r.trueScale / r.scale).toFixed(3)), mapx: r.mapx, mapy: r.mapy, droppedIslands: r.pic.droppedIslands,
   pieceArea: Math.round(r.piecesPx.reduce((a, p) => a + area(p), 0)),
 }));

@@ -264,5 +264,5 @@ export function buildPieces(picMask) {
   lean.sort((a, b) => a.pieces.length - b.pieces.length || err(a) - err(b));
   // Coverage is reported against the picture itself, pockets not counted as shape.
   const real = makeScorer(picMask).score(lean[0].pieces);
-  return { ...lean[0], coverage: real.coverage, bestErr, candidates: candidates.length, pockets: mask.data.reduce((a, v) => a + v, 0) - picMask.data.reduce((a, v) => a + v, 0) };
+  return { ...lean[0], coverage: real.coverage, excessOverPockets: real.maxExcessPx, bestErr, candidates: candidates.length, pockets: mask.data.reduce((a, v) => a + v, 0) - picMask.data.reduce((a, v) => a + v, 0) };
 }
