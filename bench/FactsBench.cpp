@@ -5,19 +5,9 @@
 
 #include "facts/Questions.h"
 #include "facts/StateData.h"
-#include "platform/Engine.h"
+#include "BenchEngine.h"
 
 namespace {
-
-std::unique_ptr<platform::Engine> HeadlessEngine() {
-  platform::EngineConfig config;
-  config.headless = true;
-  config.fixedClock = true;
-  config.seed = 1;
-  auto engine = std::make_unique<platform::Engine>(config);
-  engine->Start();
-  return engine;
-}
 
 void BM_ParseStateTable(benchmark::State& state) {
   auto engine = HeadlessEngine();

@@ -6,19 +6,9 @@
 #include <vector>
 
 #include "framework/TavObject.h"
-#include "platform/Engine.h"
+#include "BenchEngine.h"
 
 namespace {
-
-std::unique_ptr<platform::Engine> HeadlessEngine() {
-  platform::EngineConfig config;
-  config.headless = true;
-  config.fixedClock = true;
-  config.seed = 1;
-  auto engine = std::make_unique<platform::Engine>(config);
-  engine->Start();
-  return engine;
-}
 
 // One frame with N objects each running a long step: range(1) 0 is a plain timer, 1 a move,
 // 2 a move that also scales and turns.
