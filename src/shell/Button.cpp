@@ -119,7 +119,10 @@ float Button::CurrHeight() {
 }
 
 std::string Button::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  if (IsHidden || !CurrVisible || !VisibleFromParent || !mcButton) return "";
+  // A button reacts only where it can be seen: not hidden, not made invisible, and its
+  // picture not switched off by a container above it.
+  TavSprite* picture = mcButton;
+  if (IsHidden || !CurrVisible || !VisibleFromParent || !picture || !picture->VisibleFromParent) return "";
   // CurrPosGlobal is on screen; touches arrive in game-area coordinates.
   const float cx = CurrPosGlobal.x - global::LetterBoxWidth();
   const float cy = CurrPosGlobal.y - global::LetterBoxHeight();

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
+#include "platform/Audio.h"
 #include "platform/SceneObject.h"
 #include "platform/TextMesh.h"
 #include "shell/BackgroundImage.h"
@@ -44,7 +46,8 @@ class WidgetBench : public GameScreen {
                       const std::string& p4) override {
     heard.push_back(c + ":" + p1 + (p2.empty() ? "" : ":" + p2));
     if (c == "TargetCompleted") return "";
-    return TavObject::Command(c, p1, p2, p3, p4);
+    TavObject* p = Parent;
+    return p ? p->Command(c, p1, p2, p3, p4) : "";
   }
   // The commands heard, with runs of the same one written once as "name xN".
   std::vector<std::string> Runs() const {
@@ -114,7 +117,7 @@ class BenchGame {
   WidgetBench* bench = nullptr;
 };
 
-[[maybe_unused]] std::string Touch(const char* kind, float x, float y, int frame) {
+std::string Touch(const char* kind, float x, float y, int frame) {
   return std::to_string(frame) + " " + kind + " " + global::FloatToString(x) + " " + global::FloatToString(y) + "\n";
 }
 
@@ -145,6 +148,586 @@ Box SpriteBox(TavSprite* s, float parentScaleX = 1, float parentScaleY = 1) {
   const float ptu = global::PixelsToUnits();
   return {p.x * ptu - w / 2, p.y * ptu - h / 2, p.x * ptu + w / 2, p.y * ptu + h / 2};
 }
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- buttons
+
+int Count(const std::vector<std::string>& heard, const std::string& what) {
+  return static_cast<int>(std::count(heard.begin(), heard.end(), what));
+}
+
+// How many times a clip has been started since the audio record was last cleared.
+int Plays(const std::string& clip) {
+  int n = 0;
+  for (const platform::PlayedSound& p : platform::Audio::Get().Played())
+    if (p.clip.find(clip) != std::string::npos) ++n;
+  return n;
+}
+
+struct TouchBoxCase {
+  int width, height;
+  int type;
+  float resizeWidth;  // 0: the button's own size
+  float halfX, halfY;  // half the touch box, in game pixels; 0: never reacts
+};
+
+void PrintTo(const TouchBoxCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " type " << c.type << (c.resizeWidth > 0 ? " resized" : "");
+}
+
+class ButtonTouchBox : public ::testing::TestWithParam<TouchBoxCase> {};
+
+// A finger coming down just inside the box clicks; just outside it does nothing. The box is
+// the picture plus the type's margin (38 screen-scaled pixels for the corner icons).
+TEST_P(ButtonTouchBox, ClicksJustInsideTheMarginAndNotJustOutside) {
+  const TouchBoxCase c = GetParam();
+  BenchGame g(c.width, c.height);
+  ASSERT_NE(g.bench, nullptr);
+  const float cx = global::X(60), cy = global::Y(40);
+  Button* b = g.AddButton("Probe", c.type, cx, cy);
+  if (c.resizeWidth > 0) b->SetWidth(c.resizeWidth, true);
+  g.game.Step();
+  struct Probe {
+    float dx, dy;
+    bool inside;
+  };
+  std::vector<Probe> probes = {{0, 0, c.halfX > 0}};
+  if (c.halfX > 0) {
+    for (float sx : {-1.0f, 1.0f}) {
+      probes.push_back({sx * (c.halfX - 1), 0, true});
+      probes.push_back({sx * (c.halfX + 1), 0, false});
+      probes.push_back({0, sx * (c.halfY - 1), true});
+      probes.push_back({0, sx * (c.halfY + 1), false});
+    }
+    probes.push_back({c.halfX - 1, c.halfY - 1, true});
+  }
+  for (const Probe& p : probes) {
+    g.bench->heard.clear();
+    g.Play(Touch("down", cx + p.dx, cy + p.dy, 0) + Touch("up", cx + p.dx, cy + p.dy, 1));
+    EXPECT_EQ(Count(g.bench->heard, "ButtonClick:Probe"), p.inside ? 1 : 0) << "at offset " << p.dx << ", " << p.dy;
+  }
+}
+
+// Sizes of the pictures on a 1024-high screen: ButtonExit/Info/Question 84 x 84,
+// ButtonPrev 100 x 100, ButtonMed 310 x 100.
+INSTANTIATE_TEST_SUITE_P(
+    Types, ButtonTouchBox,
+    ::testing::Values(TouchBoxCase{768, 1024, 17, 0, 42 + 38, 42 + 38},      // exit: 38 px round the picture
+                      TouchBoxCase{768, 1024, 17, 46, 23 + 38, 23 + 38},     // exit as the games size it
+                      TouchBoxCase{768, 1024, 16, 0, 80, 80},                // info
+                      TouchBoxCase{768, 1024, 20, 0, 80, 80},                // question
+                      TouchBoxCase{768, 1024, 18, 0, 50, 50},                // prev: no margin
+                      TouchBoxCase{768, 1024, 9, 0, 124 + 8, 31.5f + 8},     // "Drop It!": squashed, 8 px
+                      TouchBoxCase{768, 1024, 5, 0, 155, 50},                // plain plate
+                      TouchBoxCase{768, 1024, 13, 0, 0, 0},                  // no picture: never
+                      TouchBoxCase{480, 800, 17, 0, 42 + 29.6875f, 42 + 29.6875f},
+                      TouchBoxCase{1800, 2000, 17, 0, 42 + 74.21875f, 42 + 74.21875f},  // letterboxed
+                      TouchBoxCase{1366, 768, 17, 0, 42 + 28.5f, 42 + 28.5f}));        // letterboxed
+
+struct SlideCase {
+  const char* name;
+  std::string script;                   // touches relative to the button's centre
+  std::vector<std::string> commands;    // what reaches the screen, runs of one command merged
+  bool clickSound;
+};
+
+class ButtonSlide : public ::testing::TestWithParam<SlideCase> {};
+
+// Moves report inside or outside on every move; a release needs the finger to lift inside.
+TEST_P(ButtonSlide, TouchDownClicksMovesReportAndOnlyALiftInsideReleases) {
+  const SlideCase& c = GetParam();
+  BenchGame g;
+  const float cx = global::X(50), cy = global::Y(50);
+  Button* b = g.AddButton("Go", 5, cx, cy);
+  b->SetValue("7");  // commands carry the value, not the caption
+  platform::Audio::Get().ClearPlayed();
+  std::string script;
+  std::istringstream in(c.script);
+  int frame;
+  std::string kind;
+  float dx, dy;
+  while (in >> frame >> kind >> dx >> dy) script += Touch(kind.c_str(), cx + dx, cy + dy, frame);
+  g.Play(script, 3);
+  std::vector<std::string> runs;
+  for (std::string r : g.bench->Runs()) {
+    const std::size_t times = r.find(" x");
+    runs.push_back(times == std::string::npos ? r : r.substr(0, times));
+  }
+  EXPECT_EQ(runs, c.commands);
+  EXPECT_EQ(Plays("ButtonClick"), c.clickSound ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ButtonSlide,
+    ::testing::Values(
+        SlideCase{"SlideOffAndLift", "0 down 0 0  1 move 200 0  2 move 240 10  6 up 240 10",
+                  {"sound:ButtonClick:0.8", "ButtonClick:7", "MoveOutside:7"}, true},
+        SlideCase{"LiftInside", "0 down 0 0  4 up 10 5",
+                  {"sound:ButtonClick:0.8", "ButtonClick:7", "MoveInside:7", "ButtonRelease:7"}, true},
+        SlideCase{"OffAndBackOn", "0 down 0 0  2 move 0 80  5 move 0 10  8 up 0 10",
+                  {"sound:ButtonClick:0.8", "ButtonClick:7", "MoveInside:7", "MoveOutside:7", "MoveInside:7",
+                   "ButtonRelease:7"},
+                  true},
+        SlideCase{"SlideOnFromOutside", "0 down -300 0  2 move 0 0  5 up 0 0",
+                  {"MoveOutside:7", "MoveInside:7", "ButtonRelease:7"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct QuietCase {
+  const char* name;
+  void (*prepare)(Button*, TavObject* holder);
+  bool hears;
+  float alpha;  // the stored alpha afterwards
+};
+
+class ButtonQuiet : public ::testing::TestWithParam<QuietCase> {};
+
+// Disabled or hidden buttons send nothing at all, not even the click sound; a hidden holder
+// hides its buttons from touches too.
+TEST_P(ButtonQuiet, DisabledAndHiddenButtonsSendNothing) {
+  const QuietCase& c = GetParam();
+  BenchGame g;
+  TavObject* holder = NewObject<TavObject>("Bench: Holder");
+  g.bench->AddChild(holder, 5, true);
+  Button* b = NewObject<Button>("Bench: Button Quiet");
+  b->Set(g.bench, "Quiet", 5);
+  holder->AddChild(b, 1, true);
+  b->Delegate = g.bench;  // the holder is its parent now
+  b->SetXY(global::X(50), global::Y(50));
+  g.bench->touchables.emplace_back(b);
+  c.prepare(b, holder);
+  g.game.Step();
+  platform::Audio::Get().ClearPlayed();
+  const float cx = global::X(50), cy = global::Y(50);
+  g.Play(Touch("down", cx, cy, 0) + Touch("move", cx + 5, cy, 2) + Touch("move", cx + 400, cy, 3) +
+         Touch("up", cx, cy, 5));
+  if (c.hears) {
+    EXPECT_EQ(Count(g.bench->heard, "ButtonClick:Quiet"), 1);
+    EXPECT_EQ(Count(g.bench->heard, "ButtonRelease:Quiet"), 1);
+    EXPECT_EQ(Plays("ButtonClick"), 1);
+  } else {
+    EXPECT_TRUE(g.bench->heard.empty()) << g.bench->heard.front();
+    EXPECT_EQ(Plays("ButtonClick"), 0);
+  }
+  EXPECT_FLOAT_EQ(b->CurrAlpha, c.alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ButtonQuiet,
+    ::testing::Values(QuietCase{"Enabled", [](Button*, TavObject*) {}, true, 1},
+                      QuietCase{"Disabled", [](Button* b, TavObject*) { b->Disable(); }, false, 76.0f / 255},
+                      QuietCase{"DisabledKeepingItsLook", [](Button* b, TavObject*) { b->Disable(false); }, false, 1},
+                      QuietCase{"DisabledThenEnabled",
+                                [](Button* b, TavObject*) {
+                                  b->Disable();
+                                  b->Enable();
+                                },
+                                true, 1},
+                      QuietCase{"Hidden", [](Button* b, TavObject*) { b->Hide(); }, false, 1},
+                      QuietCase{"HiddenThenShown",
+                                [](Button* b, TavObject*) {
+                                  b->Hide();
+                                  b->Show();
+                                },
+                                true, 1},
+                      QuietCase{"HolderHidden", [](Button*, TavObject* h) { h->SetVisible(false, true); }, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ButtonPicture, HidingTurnsThePlateAndCaptionOffAndShowingBack) {
+  BenchGame g;
+  Button* b = g.AddButton("Seen", 5, global::X(50), global::Y(50));
+  TavSprite* plate = b->mcButton;
+  TavText* caption = b->lblText;
+  ASSERT_NE(plate, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(plate->GameObject()->Name(), "Button: Button");
+  EXPECT_EQ(caption->GameObject()->Name(), "Button: Text: Seen");
+  EXPECT_EQ(b->name, "Button: Seen-5");
+  b->Hide();
+  EXPECT_TRUE(b->IsHidden);
+  EXPECT_FALSE(plate->CurrVisible);
+  EXPECT_FALSE(caption->CurrVisible);
+  b->Show();
+  EXPECT_TRUE(plate->CurrVisible);
+  EXPECT_TRUE(caption->CurrVisible);
+  b->SetText("Changed");
+  EXPECT_EQ(caption->GetText(), "Changed");
+  EXPECT_EQ(b->GetValue(), "Seen");
+}
+
+// ---------------------------------------------------------------- popup
+
+struct PopupRowCase {
+  int width, height;
+  std::string buttons;
+  float buttonWidth, spacing;
+};
+
+void PrintTo(const PopupRowCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " " << c.buttons; }
+
+class PopupRow : public ::testing::TestWithParam<PopupRowCase> {};
+
+// The buttons share the game width less the gaps, never wider than 180 screen-scaled pixels,
+// in a row centred on the popup, and a tap on one of them at its place on the screen is the
+// popup's one answer.
+TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
+  const PopupRowCase c = GetParam();
+  BenchGame g(c.width, c.height);
+  ASSERT_NE(g.bench, nullptr);
+  platform::Audio::Get().ClearPlayed();
+  Popup* popup = NewObject<Popup>("Bench: Popup");
+  popup->Set(g.bench, c.buttons, true);
+  g.bench->AddChild(popup, 50, true);
+  popup->SetXY(global::X(50), global::Y(50));
+  popup->Delegate = g.bench;
+  g.bench->touchables.emplace_back(popup);
+  EXPECT_EQ(g.bench->heard.front(), "sound:Popup");
+  g.game.Step(40);
+  const int n = global::ListSize(c.buttons, "|");
+  ASSERT_EQ(popup->NumButtons, n);
+  const float k = global::ScreenScale();
+  EXPECT_NEAR(popup->SpacingX, c.spacing, 1e-3);
+  float left = 1e9f, right = -1e9f;
+  for (int i = 0; i < n; ++i) {
+    Button* b = popup->aryButtons[static_cast<std::size_t>(i)];
+    EXPECT_EQ(b->GameObject()->Name(), "Popup: Button " + global::GetFromList(c.buttons, i + 1, "|"));
+    EXPECT_NEAR(b->CurrWidth(), c.buttonWidth, 1e-3) << i;
+    EXPECT_NEAR(b->CurrY, global::Conv(50) - b->CurrHeight() / 2 - 18 * k, 1e-3) << i;
+    if (i > 0) {
+      Button* prev = popup->aryButtons[static_cast<std::size_t>(i - 1)];
+      EXPECT_NEAR((b->CurrX - b->CurrWidth() / 2) - (prev->CurrX + prev->CurrWidth() / 2), c.spacing, 1e-2) << i;
+    }
+    left = std::min(left, b->CurrX - b->CurrWidth() / 2);
+    right = std::max(right, b->CurrX + b->CurrWidth() / 2);
+  }
+  EXPECT_NEAR(left + right, 0, 1e-2);  // centred on the popup
+  EXPECT_GE(global::X(50) + left, -1e-2);
+  EXPECT_LE(global::X(50) + right, global::GameWidth() + 1e-2);
+
+  // Tap the last button where it is on the screen, then the first: only the first tap counts.
+  Button* last = popup->aryButtons[static_cast<std::size_t>(n - 1)];
+  Button* first = popup->aryButtons[0];
+  const platform::Vec2 at = last->CurrPosGlobal, other = first->CurrPosGlobal;
+  const float lb = global::LetterBoxWidth();
+  EXPECT_EQ(popup->ClickedButton(at.x - lb, at.y), n - 1);
+  EXPECT_EQ(popup->ClickedButton(at.x - lb, at.y + popup->ButtonHeight / 2.0f + 9), -1);
+  g.Play(Touch("down", at.x - lb, at.y, 0) + Touch("up", at.x - lb, at.y, 1) + Touch("down", other.x - lb, other.y, 4) +
+         Touch("up", other.x - lb, other.y, 5));
+  const std::string answer = "Popup-" + global::GetFromList(c.buttons, n, "|") + ":";
+  EXPECT_EQ(Count(g.bench->heard, answer), 1);
+  int answers = 0;
+  for (const std::string& h : g.bench->heard)
+    if (h.rfind("Popup-", 0) == 0 && h != "Popup-Fadeup:") ++answers;
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(popup->PlayerClickedButton);
+  EXPECT_EQ(Plays("ButtonClick"), 2);  // the button's click and the popup's
+  EXPECT_EQ(Plays("Popup"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PopupRow,
+    ::testing::Values(PopupRowCase{768, 1024, "Yes|No", 180, 18},                 // the cap: 375 would fit
+                      PopupRowCase{480, 800, "Easy|Med|Hard", 140.625f, 14.0625f},  // the cap at k 0.78125
+                      PopupRowCase{1080, 2340, "Easy|Med|Hard", (1080 - 2 * 18 * 2.28515625f) / 3, 18 * 2.28515625f},
+                      PopupRowCase{1800, 2000, "Yes|No|Maybe|Later", (1500 - 3 * 18 * 1.953125f) / 4,
+                                   18 * 1.953125f},  // letterboxed, shared width
+                      PopupRowCase{768, 1024, "OK", 180, 18}));
+
+struct PopupFadeCase {
+  bool fadeUp;
+  int fadeFrames;  // until "Popup-Fadeup"
+};
+
+class PopupFade : public ::testing::TestWithParam<PopupFadeCase> {};
+
+// The popup fades up (all of it in 0.5 s, or only the dimmer in 0.4 s), never darker than
+// 70 %, and after Close fades out in 0.8 s before it says "PopupClosed".
+TEST_P(PopupFade, FadesUpThenClosesInAboutFortyEightFrames) {
+  const PopupFadeCase c = GetParam();
+  BenchGame g;
+  Popup* popup = NewObject<Popup>("Bench: Popup");
+  popup->Set(g.bench, "Yes|No", c.fadeUp);
+  g.bench->AddChild(popup, 50, true);
+  popup->SetXY(global::X(50), global::Y(50));
+  popup->Delegate = g.bench;
+  TavSprite* dimmer = popup->mcBlackScreen;
+  ASSERT_NE(dimmer, nullptr);
+  EXPECT_EQ(dimmer->GameObject()->Name(), "Popup: BlackScreen");
+  EXPECT_NEAR(dimmer->CurrWidth(), global::GameWidth(), 0.01f);
+  EXPECT_NEAR(dimmer->CurrHeight(), global::GameHeight(), 0.01f);
+  Button* yes = popup->aryButtons[0];
+  EXPECT_FLOAT_EQ(yes->CurrAlpha, c.fadeUp ? 0 : 1);  // without a fade-up only the dimmer fades
+  int frames = 0;
+  const auto faded = [&] { return Count(g.bench->heard, "Popup-Fadeup:") == 1; };
+  while (!faded() && frames < 100) {
+    g.game.Step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, c.fadeFrames, 1);
+  g.game.Step();
+  EXPECT_FLOAT_EQ(dimmer->RealAlpha(), 0.7f);
+  EXPECT_FLOAT_EQ(yes->CurrAlpha, 1);
+
+  popup->Close();
+  frames = 0;
+  float lastAlpha = 1;
+  while (Count(g.bench->heard, "PopupClosed:") == 0 && frames < 100) {
+    g.game.Step();
+    ++frames;
+    EXPECT_LE(popup->CurrAlpha, lastAlpha);
+    lastAlpha = popup->CurrAlpha;
+  }
+  EXPECT_GE(frames, 47);
+  EXPECT_LE(frames, 49);
+  EXPECT_FLOAT_EQ(popup->CurrAlpha, 0);
+  EXPECT_FLOAT_EQ(dimmer->RealAlpha(), 0);
+  g.game.Step(10);
+  EXPECT_EQ(Count(g.bench->heard, "PopupClosed:"), 1);  // said once
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PopupFade, ::testing::Values(PopupFadeCase{true, 30}, PopupFadeCase{false, 24}),
+                         [](const auto& info) { return std::string(info.param.fadeUp ? "Whole" : "DimmerOnly"); });
+
+TEST(PopupCommands, ForwardsQueriesAndIgnoresTouchesAfterItsAnswer) {
+  BenchGame g;
+  Popup* popup = NewObject<Popup>("Bench: Popup");
+  popup->Set(g.bench, "", true);
+  g.bench->AddChild(popup, 50, true);
+  EXPECT_EQ(popup->NumButtons, 0);  // only the dimmer
+  EXPECT_NE(popup->mcBlackScreen.Get(), nullptr);
+  EXPECT_NE(popup->Command("RandomNumber", "3", "3", "", ""), "");
+  EXPECT_EQ(popup->Command("sound", "ButtonClick", "", "", ""), "");
+  EXPECT_EQ(popup->Command("Whatever", "", "", "", ""), "");
+  EXPECT_EQ(Count(g.bench->heard, "RandomNumber:3:3"), 1);
+  EXPECT_EQ(Count(g.bench->heard, "sound:ButtonClick"), 1);
+  EXPECT_EQ(Count(g.bench->heard, "Whatever:"), 0);
+  popup->Close();  // no delegate: closing says nothing and breaks nothing
+  g.game.Step(60);
+  EXPECT_EQ(Count(g.bench->heard, "PopupClosed:"), 0);
+}
+
+// ---------------------------------------------------------------- page header
+
+struct HeaderCase {
+  int width, height;
+  std::string title;
+  bool isShort;
+  float topInset;
+  float scaleX, scaleY;
+  bool hasTitleText;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " " << c.title << (c.isShort ? " short" : "");
+}
+
+class HeaderSize : public ::testing::TestWithParam<HeaderCase> {};
+
+// The banner hangs from the top of the screen (below the safe area), scaled with the screen;
+// Capital Drop's picture is kept to 0.46 of the game width by shrinking it across only.
+TEST_P(HeaderSize, ScaleAndPlaceOfTheBanner) {
+  const HeaderCase c = GetParam();
+  BenchGame g(c.width, c.height);
+  g.game.Engine().GetDevice().SetInsets({0, 0, 0, c.topInset});
+  PageHeader* header = NewObject<PageHeader>("Bench: Header");
+  header->Set(c.title, c.isShort);
+  g.bench->AddChild(header, 10, true);
+  g.game.Step();
+  TavSprite* banner = header->mcPageHeader;
+  ASSERT_NE(banner, nullptr);
+  ASSERT_GT(banner->RealWidth, 0);
+  EXPECT_NEAR(banner->CurrScaleX, c.scaleX, 1e-3);
+  EXPECT_NEAR(banner->CurrScaleY, c.scaleY, 1e-3);
+  EXPECT_FLOAT_EQ(header->CurrWidth(), banner->CurrWidth());
+  EXPECT_FLOAT_EQ(header->CurrHeight(), banner->CurrHeight());
+  EXPECT_NEAR(banner->CurrX, global::X(50), 1e-3);
+  EXPECT_NEAR(banner->CurrY + banner->CurrHeight() / 2, c.height - 0.82f * c.topInset, 1e-2);
+  const Box box = SpriteBox(banner);
+  EXPECT_GE(box.left, -0.5f);
+  EXPECT_LE(box.right, global::GameWidth() + 0.5f);
+  TavText* text = header->lblHeader;
+  EXPECT_EQ(text != nullptr, c.hasTitleText);
+  if (text) {
+    EXPECT_EQ(text->GetText(), c.title);
+    EXPECT_NEAR(text->CurrScale, (c.isShort ? 0.41f : 0.5f) * global::ScreenScale(), 1e-4);
+    const Box t = TextBox(text);
+    EXPECT_NEAR(t.CentreX(), box.CentreX(), 1);
+    EXPECT_NEAR(t.CentreY(), box.CentreY(), 1);
+  }
+}
+
+constexpr float kPhone = 2340 / 1024.0f;  // the screen scale of a 1080 x 2340 phone
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, HeaderSize,
+    ::testing::Values(
+        // Capital Drop: 380 x 116 at 0.9; the limit 0.46 x 768 = 353.3 is not reached.
+        HeaderCase{768, 1024, "Capital Drop", false, 0, 0.9f, 0.9f, false},
+        // On a 600-wide screen the limit is 276: x shrinks to 276 / 380, y stays.
+        HeaderCase{600, 1024, "Capital Drop", false, 0, 276 / 380.0f, 0.9f, false},
+        HeaderCase{1080, 2340, "Capital Drop", false, 0, 0.46f * 1080 / 380, 0.9f * kPhone, false},
+        HeaderCase{768, 1024, "Map It", false, 0, 1, 1, false},
+        HeaderCase{1080, 2340, "Puzzler", false, 0, kPhone, kPhone, false},
+        HeaderCase{768, 1024, "Settings", false, 40, 1, 1, true},
+        HeaderCase{768, 1024, "Flash Cards", true, 0, 1, 0.82f, true},
+        // The 560-wide banner is squeezed across to the width of a narrow phone.
+        HeaderCase{1080, 2340, "Choose Your Profile", false, 0, 1080 / 560.0f, kPhone, true},
+        HeaderCase{1080, 2340, "Flash Cards", true, 90, 1080 / 560.0f, 0.82f * kPhone, true}));
+
+// ---------------------------------------------------------------- background
+
+struct BackgroundCase {
+  int width, height, processors;
+  std::string type;
+  bool caption;
+  std::string file;  // the picture loaded; "" none; "numbered": one of the landmark photos
+  float factor;
+  bool squeezed;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " " << c.processors << " cpu " << c.type;
+}
+
+// The landmark photos of "Stack Game" and "My States" with the place each one shows.
+const std::vector<std::pair<std::string, std::string>> kLandmarks = {
+    {"BackgroundMountRushmore", "Mount Rushmore - near Keystone, South Dakota"},
+    {"BackgroundAntelopeCanyon", "Antelope Canyon - near Page, Arizona"},
+    {"BackgroundManhattanBridge", "Manhattan Bridge - New York City, New York"},
+    {"BackgroundGatewayArch", "Gateway Arch - St. Louis, Missouri"},
+    {"BackgroundCapitol", "United States Capitol - Washington, DC"},
+    {"BackgroundYosemite", "Yosemite National Park - California"},
+    {"BackgroundGoldenGate", "Golden Gate Bridge - San Francisco, California"},
+    {"BackgroundButte", "Monument Valley - on the border of Arizona and Utah"},
+    {"BackgroundBlueRidge", "Blue Ridge Mountains - Blowing Rock, NC"},
+    {"BackgroundMtMcKinley", "Mount McKinley - Denali National Park, Alaska"},
+};
+
+class BackgroundRule : public ::testing::TestWithParam<BackgroundCase> {};
+
+// One processor or a screen shorter than three quarters of the picture's 1024 rows: the
+// half-size picture at factor 2 (never for the wood). The picture fills the screen height;
+// the splash is squeezed across when it would be wider than the game area. Built at once,
+// with its caption.
+TEST_P(BackgroundRule, PictureVariantSizeAndCaption) {
+  const BackgroundCase c = GetParam();
+  BenchGame g(c.width, c.height, c.processors);
+  BackgroundImage* bg = NewObject<BackgroundImage>("Bench: Background");
+  bg->Set(c.type, c.caption, true);
+  g.bench->AddChild(bg, 0, true);
+  TavSprite* picture = bg->mcBackground;  // built at once
+  if (c.file.empty()) {
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(bg->lblCaption.Get(), nullptr);
+    return;
+  }
+  ASSERT_NE(picture, nullptr);
+  const std::string lowRes = c.factor == 2 ? "LowRes" : "";
+  std::string caption;
+  if (c.file == "numbered") {
+    auto it = std::find_if(kLandmarks.begin(), kLandmarks.end(),
+                           [&](const auto& l) { return bg->sFullFilename == l.first + lowRes; });
+    ASSERT_NE(it, kLandmarks.end()) << bg->sFullFilename;
+    caption = it->second;
+  } else {
+    EXPECT_EQ(bg->sFullFilename, c.file + lowRes);
+  }
+  EXPECT_EQ(picture->GameObject()->Name(), "BackgroundImage: " + bg->sFullFilename);
+  EXPECT_FLOAT_EQ(bg->fScaleFactorBackground, c.factor);
+  EXPECT_FLOAT_EQ(picture->ScaleFactor, c.factor);
+  EXPECT_FLOAT_EQ(picture->RealHeight * c.factor, bg->fImageHeight);  // the texture is that variant
+  EXPECT_NEAR(picture->CurrHeight(), static_cast<float>(c.height), 0.01f);
+  EXPECT_NEAR(picture->CurrX, global::X(50), 1e-3);
+  EXPECT_NEAR(picture->CurrY, global::Y(50), 1e-3);
+  const float unsqueezed = bg->fImageWidth * c.height / bg->fImageHeight;
+  EXPECT_NEAR(picture->CurrWidth(), c.squeezed ? global::GameWidth() : unsqueezed, 0.01f);
+  TavText* text = bg->lblCaption;
+  EXPECT_EQ(text != nullptr, !caption.empty() && c.caption);
+  if (text && c.caption) {
+    EXPECT_EQ(text->GetText(), caption);
+    EXPECT_EQ(text->CurrentFont(), "Arialdata");
+    EXPECT_NEAR(text->CurrScale, global::GameWidth() / 768 * 0.34f, 1e-5);
+    EXPECT_NEAR(text->CurrY, static_cast<float>(c.height), 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, BackgroundRule,
+    ::testing::Values(BackgroundCase{768, 1024, 1, "Stack Game", true, "numbered", 2, false},   // one processor
+                      BackgroundCase{768, 1024, 8, "Stack Game", true, "numbered", 1, false},
+                      BackgroundCase{480, 640, 8, "My States", true, "numbered", 2, false},     // 768 > 640
+                      BackgroundCase{1366, 768, 8, "Main Menu", false, "BackgroundMountRushmore", 1, false},  // 768 = 768
+                      BackgroundCase{1366, 767, 8, "Learn", true, "BackgroundButte", 2, false},
+                      BackgroundCase{768, 1024, 1, "Wood", true, "BackgroundWood", 1, false},    // never half size
+                      BackgroundCase{480, 640, 1, "Puzzler", false, "BackgroundWood", 1, false},
+                      BackgroundCase{768, 1024, 8, "Capital Drop", true, "BackgroundGatewayArch", 1, false},
+                      BackgroundCase{768, 1024, 8, "Quen Splash", false, "QuenSplash", 1, false},
+                      BackgroundCase{1080, 2340, 8, "Quen Splash", false, "QuenSplash", 1, true},
+                      BackgroundCase{1080, 2340, 8, "Flashcards", false, "BackgroundManhattanBridge", 1, false},
+                      BackgroundCase{768, 1024, 8, "Nowhere", true, "", 1, false}));
+
+TEST(BackgroundSteps, WithoutInstantThePictureAndThenTheCaptionArriveOnLaterFrames) {
+  BenchGame g;
+  BackgroundImage* bg = NewObject<BackgroundImage>("Bench: Background");
+  bg->Set("Stack Game", true, false);
+  g.bench->AddChild(bg, 0, true);
+  EXPECT_EQ(bg->mcBackground.Get(), nullptr);
+  int frames = 0;
+  while (!bg->mcBackground && frames < 10) {
+    g.game.Step();
+    ++frames;
+  }
+  EXPECT_LE(frames, 2);  // 0.02 s
+  EXPECT_EQ(bg->lblCaption.Get(), nullptr);
+  g.game.Step(3);
+  EXPECT_NE(bg->lblCaption.Get(), nullptr);
+  EXPECT_EQ(bg->Command("sound", "Popup", "", "", ""), "");
+  EXPECT_EQ(Count(g.bench->heard, "sound:Popup"), 0);  // a background handles only its steps
+}
+
+// ---------------------------------------------------------------- logo
+
+struct LogoCase {
+  int width, height;
+  float share;
+};
+
+void PrintTo(const LogoCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " at " << c.share; }
+
+class LogoSize : public ::testing::TestWithParam<LogoCase> {};
+
+TEST_P(LogoSize, TakesItsShareOfTheScreenHeightKeepingItsShape) {
+  const LogoCase c = GetParam();
+  BenchGame g(c.width, c.height);
+  Logo* logo = NewObject<Logo>("Bench: Logo");
+  logo->Set(g.bench, c.share);
+  g.bench->AddChild(logo, 10, true);
+  logo->SetXY(global::X(50), global::Y(70));
+  g.game.Step();
+  EXPECT_EQ(logo->name, "ZRV Logo");
+  TavSprite* picture = logo->mcLogo;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GameObject()->Name(), "Logo: Logo");
+  EXPECT_NEAR(logo->FullHeight(), 303, 0.01f);
+  EXPECT_NEAR(logo->CurrHeight(), c.share * c.height, 0.01f);
+  EXPECT_NEAR(logo->CurrWidth(), c.share * c.height * 470 / 303, 0.01f);
+  // What the sizes say is what is drawn.
+  const Box box = SpriteBox(picture, logo->CurrScaleX, logo->CurrScaleY);
+  const platform::Vec3 s = picture->PictureObject()->LossyScale();
+  const float ptu = global::PixelsToUnits();
+  EXPECT_NEAR(picture->RealWidth * s.x / 100 * ptu, box.Width(), 0.05f);
+  EXPECT_NEAR(picture->RealHeight * s.y / 100 * ptu, box.Height(), 0.05f);
+  EXPECT_NE(logo->Command("RandomNumber", "2", "2", "", ""), "");
+  EXPECT_EQ(logo->Command("sound", "Boing", "", "", ""), "");
+  EXPECT_EQ(Count(g.bench->heard, "sound:Boing"), 1);
+  EXPECT_EQ(logo->Command("TargetCompleted", "Any", "", "", ""), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LogoSize,
+                         ::testing::Values(LogoCase{768, 1024, 0.3f}, LogoCase{1080, 2340, 0.3f},
+                                           LogoCase{1536, 2048, 0.2f}, LogoCase{600, 700, 0.3f}));
 
 }  // namespace
 
