@@ -1,5 +1,6 @@
 #include "shell/GameScreen.h"
 
+#include "physics/TavPhysics.h"
 #include "platform/Log.h"
 
 std::string GameScreen::SaveScreen() {
@@ -24,7 +25,8 @@ std::string GameScreen::PlaySound(const std::string& pParam1, const std::string&
 void GameScreenTemplate::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                              TavPhysics* pPhysics) {
   Parent = pParent;
-  // The template takes ownership of the physics world's reports once the world exists.
+  // The world's reports come to the current screen.
+  if (pPhysics) pPhysics->mcOwner = this;
 }
 
 std::string GameScreenTemplate::Command(const std::string& pCommand, const std::string& pParam1,

@@ -5,6 +5,7 @@
 #include "facts/Questions.h"
 #include "facts/StateData.h"
 #include "framework/Controls.h"
+#include "physics/TavPhysics.h"
 #include "shell/PlayerData.h"
 #include "shell/Sounds.h"
 
@@ -33,6 +34,13 @@ void Main::BuildServices() {
   questions->SetQuestionTypes(choices.empty() ? "XXXXXXXXXXXXXXXXXXXX" : choices);
   mcQuestions = questions;
 
+  // The one physics world, at the game area's origin: every screen gets it in its Set.
+  TavPhysics* physics = NewObject<TavPhysics>("Main: Physics");
+  physics->Set(this);
+  AddChild(physics, 0, false);
+  physics->SetXY(0, 0);
+  mcPhysics = physics;
+
   Controls* controls = NewObject<Controls>("Main: Controls");
   controls->Set(this);
   AddChild(controls, -99999, true);
@@ -42,12 +50,15 @@ void Main::BuildServices() {
 }
 
 void Main::ServicesNewScreen(const std::string& pNewScreen) {
+  if (TavPhysics* physics = mcPhysics) physics->NewScreen(pNewScreen);
   if (Sounds* sounds = oSounds) sounds->NewScreen(pNewScreen);
 }
 
-TavPhysics* Main::PhysicsWorld() { return nullptr; }
+TavPhysics* Main::PhysicsWorld() { return mcPhysics; }
 
-void Main::PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY) {}
+void Main::PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY) {
+  if (TavPhysics* physics = mcPhysics) physics->TouchEvent(pTouchID, pType, pX, pY);
+}
 
 void Main::StopSounds() {
   Sounds* sounds = oSounds;

@@ -1,11 +1,13 @@
 #include "shell/QuenSplash.h"
 
 #include "shell/BackgroundImage.h"
+#include "physics/TavPhysics.h"
 #include "shell/Main.h"
 
 void QuenSplash::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                      TavPhysics* pPhysics) {
   Parent = pParent;
+  mcPhysics = pPhysics;
   BackgroundImage* background = NewObject<BackgroundImage>("QuenSplash: BackgroundImage");
   background->Set("Quen Splash", false, true);
   AddChild(background, 0, true);
@@ -19,7 +21,9 @@ std::string QuenSplash::Command(const std::string& pCommand, const std::string& 
                                 const std::string& pParam2, const std::string& pParam3,
                                 const std::string& pParam4) {
   if (pCommand != "TargetCompleted") return "";
-  if (pParam1 == "NextScreen") {
+  if (pParam1 == "StarFall") {
+    if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
+  } else if (pParam1 == "NextScreen") {
     if (TavObject* p = Parent) p->Command("NewScreen", Main::ScreenAfterSplash(), "", "", "");
   }
   return "";

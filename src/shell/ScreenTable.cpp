@@ -1,5 +1,6 @@
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
+#include "physics/TestScreen.h"
 #include "shell/Main.h"
 #include "shell/QuenSplash.h"
 
@@ -31,7 +32,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<GameScreenTemplate>("Puzzler", "Main: Puzzler", Music::Off),
       Entry<GameScreenTemplate>("Capital Drop", "Main: CapitalDrop", Music::Off),
       Entry<GameScreenTemplate>("AA", "Main: AA", Music::On),
-      Entry<GameScreenTemplate>("Test", "Main: Test", Music::Unchanged),
+      Entry<TestScreen>("Test", "Main: Test", Music::Unchanged),
   };
   return table;
 }
