@@ -357,6 +357,23 @@ TEST(ButtonPicture, HidingTurnsThePlateAndCaptionOffAndShowingBack) {
   EXPECT_EQ(b->GetValue(), "Seen");
 }
 
+// The touch test by phase names works on its own Width x Height box around the button's
+// place: a touch begun inside and ended inside clicks once.
+TEST(ButtonPicture, PhaseNamedTouchesClickOnAnEndAfterABegin) {
+  BenchGame g;
+  Button* b = g.AddButton("Named", 8, 300, 400);
+  b->Width = 100;
+  b->Height = 40;
+  g.bench->heard.clear();
+  b->TouchEvent("Ended", 300, 400);  // no touch began: nothing
+  b->TouchEvent("Began", 349, 419);
+  b->TouchEvent("Began", 351, 400);  // outside the box
+  b->TouchEvent("Ended", 320, 410);
+  b->TouchEvent("Ended", 320, 410);  // the click cleared the touch
+  EXPECT_EQ(g.bench->heard,
+            (std::vector<std::string>{"ButtonTouch:Named", "sound:ButtonClick:0.8", "ButtonClick:Named"}));
+}
+
 // ---------------------------------------------------------------- popup
 
 struct PopupRowCase {
