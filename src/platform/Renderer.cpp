@@ -130,6 +130,18 @@ void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::v
   Split(ab, bc, ca, out, depth + 1);
 }
 
+// Whether the picture runs across the triangle on screen turned by about a quarter: u grows
+// along the screen's y axis rather than its x axis.
+bool TurnsPicture(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const float x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+  const float x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+  const float det = x1 * y2 - x2 * y1;
+  if (det == 0) return false;
+  const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+  const float dudx = (u1 * y2 - u2 * y1) / det, dudy = (x1 * u2 - x2 * u1) / det;
+  return std::fabs(dudy) > std::fabs(dudx);
+}
+
 bool IsSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
@@ -153,6 +165,21 @@ void Renderer::Submit() {
       split.clear();
       const int* idx = indices_.data() + b.firstIndex;
       for (int i = 0; i + 2 < b.indexCount; i += 3) Split(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], split, 0);
+      // The software rasteriser cuts vertex positions down to whole pixels, so an edge that
+      // float arithmetic put at 1649.9999 loses a column. Rounding first gives the GPU's rule
+      // (a pixel is covered when its centre is inside) for straight edges.
+      for (SDL_Vertex& v : split) {
+        v.position.x = std::round(v.position.x);
+        v.position.y = std::round(v.position.y);
+      }
+      // It also draws two triangles that make an upright rectangle as one rectangle copy, which
+      // can mirror a picture but not turn it: a picture turned by a quarter came out mirrored
+      // across its diagonal. A corner moved by less than the rasteriser sees keeps them triangles.
+      for (std::size_t i = 0; i + 2 < split.size(); i += 3)
+        if (TurnsPicture(split[i], split[i + 1], split[i + 2])) {
+          float& x = split[i + 2].position.x;
+          x += x >= 0 ? 1.0f / 64 : -1.0f / 64;
+        }
       if (!split.empty()) SDL_RenderGeometry(r, gpu, split.data(), static_cast<int>(split.size()), nullptr, 0);
       continue;
     }
