@@ -1,0 +1,577 @@
+// Frames drawn by the headless software renderer and read back pixel by pixel: a tinted
+// sprite shows its tint at its centre, sections count from the picture's bottom-left corner,
+// a turned sprite covers exactly its turned rectangle, higher layers cover lower ones, a shared
+// material fades only the sprites that took it, and on a wide screen the letterbox bars cover
+// exactly the two side strips. A showcase frame of pivots, scales, turns, tints, alphas,
+// sections and texts at every anchor is checked too, and written as a PNG into the folder
+// named by FIFTYUP_LOOK_DIR when that is set, for people to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/MainCamera.h"
+#include "framework/TavSprite.h"
+#include "framework/TavText.h"
+#include "framework/global.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "shell/GameApp.h"
+#include "shell/GameScreen.h"
+#include "shell/Main.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using RGB = std::array<int, 3>;
+
+// One frame read back: rows from the top, as on the screen.
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  RGB At(int x, int row) const {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(row) * w + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+  // The pixel under a point given in game pixels from the bottom-left corner of the screen.
+  RGB AtGame(float x, float y) const {
+    return At(static_cast<int>(std::floor(x)), h - 1 - static_cast<int>(std::floor(y)));
+  }
+};
+
+Frame Draw(platform::Engine& engine) {
+  Frame f;
+  EXPECT_TRUE(engine.EnsureRenderer());
+  platform::Renderer& r = engine.GetRenderer();
+  r.Render(engine.GetScene(), engine.MainCamera());
+  f.w = r.Width();
+  f.h = r.Height();
+  EXPECT_TRUE(r.ReadPixels(f.rgb));
+  return f;
+}
+
+bool Near(const RGB& a, const RGB& b, int tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+std::string Text(const RGB& c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+// ------------------------------------------------------------------ sprites on their own
+
+// Pictures written for the test: a white one, and one with a colour in each quarter.
+const RGB kBottomLeft{230, 40, 40}, kBottomRight{40, 200, 60}, kTopLeft{40, 60, 230}, kTopRight{240, 220, 30};
+
+class SpriteFrame : public ::testing::Test {
+ protected:
+  static fs::path& AssetDir() {
+    static fs::path dir;
+    return dir;
+  }
+  static void Write(const std::string& name, int w, int h, const std::function<RGB(int x, int row)>& colour) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row)
+      for (int x = 0; x < w; ++x) {
+        const RGB c = colour(x, row);
+        std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * w + x) * 4];
+        p[0] = static_cast<std::uint8_t>(c[0]), p[1] = static_cast<std::uint8_t>(c[1]);
+        p[2] = static_cast<std::uint8_t>(c[2]), p[3] = 255;
+      }
+    ASSERT_TRUE(platform::Texture::FromRgba(w, h, rgba.data())->SavePng((AssetDir() / "images" / (name + ".png")).string()));
+  }
+  static void SetUpTestSuite() {
+    std::random_device rd;
+    AssetDir() = fs::temp_directory_path() / ("fiftyup-frames-" + std::to_string(rd()));
+    fs::create_directories(AssetDir() / "images");
+    Write("White", 160, 80, [](int, int) { return RGB{255, 255, 255}; });
+    Write("Quarters", 40, 40, [](int x, int row) {
+      const bool top = row < 20, right = x >= 20;  // rows count from the top of the file
+      return top ? (right ? kTopRight : kTopLeft) : (right ? kBottomRight : kBottomLeft);
+    });
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(AssetDir(), ec);
+  }
+
+  SpriteFrame() {
+    platform::EngineConfig config;
+    config.headless = true;
+    config.width = 768;
+    config.height = 1024;
+    config.fixedClock = true;
+    config.seed = 1;
+    config.assetDirectory = AssetDir().string();
+    config.dataDirectory = (AssetDir() / "data").string();
+    engine = std::make_unique<platform::Engine>(config);
+    engine->Start();
+    DefineSpriteMaterials();
+    platform::SceneObject* cam = engine->CreateObject("Camera");
+    cam->AddComponent<platform::Camera>()->background = {0, 0, 0, 1};
+    cam->AddComponent<MainCamera>();
+    root = NewObject<TavObject>("Test: Root");
+    engine->RunFrame(false);
+  }
+  ~SpriteFrame() override { engine.reset(); }
+
+  TavSprite* Make(const std::string& file, float x, float y, float layer = 10) {
+    TavSprite* s = NewObject<TavSprite>("Test: " + file);
+    s->Set(file);
+    root->AddChild(s, layer, true);
+    s->SetXY(x, y);
+    return s;
+  }
+  // Clears the scene of everything the test made.
+  void Clear() {
+    root->RemoveAllChildren(true);
+    engine->RunFrame(false);
+  }
+
+  std::unique_ptr<platform::Engine> engine;
+  TavObject* root = nullptr;
+};
+
+TEST_F(SpriteFrame, TintedSpriteShowsItsTintAtItsCentre) {
+  struct Case {
+    float r, g, b, alpha, adjust;
+    RGB centre;  // over the black background
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, 1, {255, 255, 255}},
+      {1, 0, 0, 1, 1, {255, 0, 0}},
+      {0.2f, 0.6f, 1, 1, 1, {51, 153, 255}},
+      {1, 0.5f, 0.5f, 0.5f, 0.8f, {102, 51, 51}},  // alpha 0.4
+      {0, 1, 0, 0.25f, 1, {0, 64, 0}},
+      {1, 1, 0, 0, 1, {0, 0, 0}},  // fully clear: nothing drawn
+  };
+  std::vector<TavSprite*> sprites;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    TavSprite* s = Make("White", 128.0f + 256.0f * static_cast<float>(i % 3), 256.0f + 512.0f * static_cast<float>(i / 3));
+    s->AlphaAdjust = c.adjust;
+    s->SetColor(c.r, c.g, c.b);
+    s->SetAlpha(c.alpha);
+    sprites.push_back(s);
+  }
+  const Frame f = Draw(*engine);
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const RGB got = f.AtGame(sprites[i]->CurrX, sprites[i]->CurrY);
+    EXPECT_TRUE(Near(got, cases[i].centre, 2)) << "sprite " << i << ": " << Text(got) << " not " << Text(cases[i].centre);
+    // The picture ends where its size says: 80 wide either side of the centre.
+    EXPECT_TRUE(Near(f.AtGame(sprites[i]->CurrX + 81, sprites[i]->CurrY), {0, 0, 0}, 0)) << "sprite " << i;
+  }
+}
+
+TEST_F(SpriteFrame, SectionsCountFromThePicturesBottomLeftCorner) {
+  struct Case {
+    float x, y;
+    RGB colour;
+  };
+  const Case cases[] = {{0, 0, kBottomLeft}, {20, 0, kBottomRight}, {0, 20, kTopLeft}, {20, 20, kTopRight}};
+  std::vector<TavSprite*> sprites;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TavSprite* s = NewObject<TavSprite>("Test: Quarter");
+    s->Set("Quarters", cases[i].x, cases[i].y, 20, 20);
+    root->AddChild(s, 10, true);
+    s->SetScale(4);
+    s->SetXY(150.0f + 150.0f * static_cast<float>(i), 500);
+    sprites.push_back(s);
+  }
+  // The whole picture, turned upside down, shows its bottom-left quarter at the top right.
+  TavSprite* whole = Make("Quarters", 384, 800);
+  whole->SetScale(4);
+  whole->SetRot(180);
+  const Frame f = Draw(*engine);
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    // The section fills its 80 x 80 square with the one colour, edge to edge.
+    for (float dx : {-36.0f, 0.0f, 36.0f})
+      for (float dy : {-36.0f, 0.0f, 36.0f}) {
+        const RGB got = f.AtGame(sprites[i]->CurrX + dx, sprites[i]->CurrY + dy);
+        EXPECT_TRUE(Near(got, cases[i].colour, 3)) << "section " << i << " at " << dx << "," << dy << ": " << Text(got);
+      }
+  }
+  EXPECT_TRUE(Near(f.AtGame(384 + 40, 800 + 40), kBottomLeft, 3));
+  EXPECT_TRUE(Near(f.AtGame(384 - 40, 800 - 40), kTopRight, 3));
+}
+
+TEST_F(SpriteFrame, TurnedAndMirroredPicturesKeepTheirCornersInPlace) {
+  struct Case {
+    float degrees;
+    bool mirrored;
+    RGB topLeft, topRight, bottomLeft, bottomRight;  // the screen's corners of the square
+  };
+  // Clockwise turns carry the picture's bottom-left corner to the top-left, then top-right...
+  const Case cases[] = {
+      {0, false, kTopLeft, kTopRight, kBottomLeft, kBottomRight},
+      {90, false, kBottomLeft, kTopLeft, kBottomRight, kTopRight},
+      {180, false, kBottomRight, kBottomLeft, kTopRight, kTopLeft},
+      {270, false, kTopRight, kBottomRight, kTopLeft, kBottomLeft},
+      {-90, false, kTopRight, kBottomRight, kTopLeft, kBottomLeft},
+      {0, true, kTopRight, kTopLeft, kBottomRight, kBottomLeft},
+  };
+  std::vector<TavSprite*> sprites;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TavSprite* s = Make("Quarters", 128.0f + 256.0f * static_cast<float>(i % 3), 300.0f + 400.0f * static_cast<float>(i / 3));
+    s->SetScale(4);
+    s->FlipX(cases[i].mirrored, false);
+    s->SetRot(cases[i].degrees);
+    sprites.push_back(s);
+  }
+  const Frame f = Draw(*engine);
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const float x = sprites[i]->CurrX, y = sprites[i]->CurrY;
+    const std::string what = std::to_string(cases[i].degrees) + (cases[i].mirrored ? " mirrored" : "");
+    EXPECT_TRUE(Near(f.AtGame(x - 40, y + 40), cases[i].topLeft, 3)) << what << " top left " << Text(f.AtGame(x - 40, y + 40));
+    EXPECT_TRUE(Near(f.AtGame(x + 40, y + 40), cases[i].topRight, 3)) << what << " top right " << Text(f.AtGame(x + 40, y + 40));
+    EXPECT_TRUE(Near(f.AtGame(x - 40, y - 40), cases[i].bottomLeft, 3)) << what << " bottom left " << Text(f.AtGame(x - 40, y - 40));
+    EXPECT_TRUE(Near(f.AtGame(x + 40, y - 40), cases[i].bottomRight, 3)) << what << " bottom right " << Text(f.AtGame(x + 40, y - 40));
+  }
+}
+
+TEST_F(SpriteFrame, TurnedSpriteCoversItsTurnedRectangle) {
+  struct Case {
+    float degrees, pivotX, pivotY, scale;
+  };
+  const Case cases[] = {{30, 0.5f, 0.5f, 1}, {90, 0, 0, 1}, {-45, 1, 0.5f, 1.5f}, {135, 0.25f, 0.75f, 0.8f}, {0, 0, 1, 2}};
+  const float cx = 384, cy = 512, w = 160, h = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.degrees) + " degrees");
+    TavSprite* s = NewObject<TavSprite>("Test: Turned");
+    s->SetOffset(c.pivotX, c.pivotY);
+    s->Set("White");
+    root->AddChild(s, 10, true);
+    s->SetScale(c.scale);
+    s->SetXYRot(cx, cy, c.degrees);
+    const Frame f = Draw(*engine);
+    // Clockwise turn in y-up coordinates: undo it to find where each pixel centre falls on
+    // the unturned picture, measured from the pivot.
+    const float a = c.degrees * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
+    const float x0 = -c.pivotX * w, x1 = x0 + w, y0 = -c.pivotY * h, y1 = y0 + h;
+    int wrong = 0, inside = 0;
+    for (int row = 0; row < f.h; ++row)
+      for (int x = 0; x < f.w; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(f.h - row) - 0.5f - cy;
+        const float lx = (dx * ca - dy * sa) / c.scale, ly = (dx * sa + dy * ca) / c.scale;
+        const float depth = std::min({lx - x0, x1 - lx, ly - y0, y1 - ly}) * c.scale;  // pixels inside the edge
+        if (std::fabs(depth) < 1.0f) continue;  // edge pixels are partly covered
+        const int grey = f.At(x, row)[0];
+        if (depth > 0) ++inside;
+        if ((depth > 0) != (grey > 128)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    // Pixels more than one pixel inside the edge: about the rectangle shrunk by one all round.
+    const float sw = w * c.scale, sh = h * c.scale;
+    EXPECT_NEAR(inside, (sw - 2) * (sh - 2), 0.5f * (sw + sh));
+    s->Destroy();
+    engine->RunFrame(false);
+  }
+}
+
+TEST_F(SpriteFrame, HigherLayersCoverLowerOnesWhateverTheOrderOfMaking) {
+  // Red spans x 220..380, blue (made later, on a lower layer) 260..420, and the small green
+  // one on an absolute layer far forward 360..400.
+  TavSprite* front = Make("White", 300, 300, 20);
+  front->SetColor(1, 0, 0);
+  TavSprite* back = Make("White", 340, 300, 5);
+  back->SetColor(0, 0, 1);
+  TavSprite* top = NewObject<TavSprite>("Test: Top");
+  top->Set("White");
+  root->AddChild(top, 150, false);
+  top->SetXY(380, 300);
+  top->SetScale(0.25f);
+  top->SetColor(0, 1, 0);
+  const Frame f = Draw(*engine);
+  EXPECT_TRUE(Near(f.AtGame(290, 300), {255, 0, 0}, 1)) << Text(f.AtGame(290, 300));  // red over blue
+  EXPECT_TRUE(Near(f.AtGame(410, 300), {0, 0, 255}, 1)) << Text(f.AtGame(410, 300));  // blue alone
+  EXPECT_TRUE(Near(f.AtGame(370, 300), {0, 255, 0}, 1)) << Text(f.AtGame(370, 300));  // green over both
+}
+
+TEST_F(SpriteFrame, SharedMaterialFadesOnlyThePlainSprites) {
+  auto fade = engine->GetResources().LoadMaterial("TavSpriteMaterialFadeDown");
+  TavSprite* plain = Make("White", 200, 500);
+  TavSprite* tinted = Make("White", 560, 500);
+  tinted->SetColor(1, 0.5f, 0);
+  root->SetSpriteMaterial(fade, true);
+  fade->SetColor({1, 1, 1, 0.5f});
+  plain->SetAlpha(0.1f);  // ignored while on the shared material
+  tinted->SetAlpha(1);
+  Frame f = Draw(*engine);
+  EXPECT_TRUE(Near(f.AtGame(200, 500), {128, 128, 128}, 2)) << Text(f.AtGame(200, 500));
+  EXPECT_TRUE(Near(f.AtGame(560, 500), {255, 128, 0}, 2)) << Text(f.AtGame(560, 500));
+  fade->SetColor({1, 1, 1, 0});
+  f = Draw(*engine);
+  EXPECT_TRUE(Near(f.AtGame(200, 500), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(f.AtGame(560, 500), {255, 128, 0}, 2));
+  fade->SetColor({1, 1, 1, 1});
+}
+
+// ------------------------------------------------------------------ the whole game
+
+// A screen that fills the game area with one colour, to tell it from the bars.
+class FillScreen : public GameScreen {
+ public:
+  void Set(TavObject* pParent, const std::string&, const std::string&, TavPhysics*) override {
+    Parent = pParent;
+    TavSprite* s = NewObject<TavSprite>("FillScreen: Fill");
+    s->Set(platform::Texture::Solid(255, 0, 255, 255));
+    AddChild(s, 1, true);
+    s->SetWidth(global::GameWidth(), false);
+    s->SetHeight(global::GameHeight(), false);
+    s->SetXY(global::X(50), global::Y(50));
+  }
+  const char* ClassName() const override { return "FillScreen"; }
+};
+
+// Runs the real game until the named screen is shown and its cross-fade is over.
+void ShowScreen(GameHarness& game, const std::string& screen) {
+  game.Step();
+  Main* driver = game.Driver();
+  ASSERT_NE(driver, nullptr);
+  driver->Command("NewScreen", screen, "next", "", "");
+  ASSERT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == screen && !driver->Transitioning; }, 120));
+  game.Step(2);
+}
+
+struct Screen {
+  int w, h, bar;
+};
+
+class LetterboxFrame : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(LetterboxFrame, BarsCoverExactlyTheTwoSideStrips) {
+  const Screen s = GetParam();
+  Main::RegisterScreen({"Pixel Fill", "Main: Pixel Fill", Main::Music::Unchanged,
+                        [](const std::string& n) -> GameScreen* { return NewObject<FillScreen>(n); }});
+  HarnessOptions options;
+  options.width = s.w;
+  options.height = s.h;
+  options.startScreen = "Pixel Fill";
+  GameHarness game(options);
+  ShowScreen(game, "Pixel Fill");
+  auto blue = game.Engine().GetResources().LoadTexture("BlueSquare");
+  ASSERT_NE(blue, nullptr);
+  const std::uint32_t px = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
+  const RGB bar{static_cast<int>(px >> 24), static_cast<int>((px >> 16) & 255), static_cast<int>((px >> 8) & 255)};
+  const Frame f = Draw(game.Engine());
+  ASSERT_EQ(f.w, s.w);
+  int wrongBar = 0, wrongGame = 0;
+  for (int row = 0; row < f.h; ++row)
+    for (int x = 0; x < f.w; ++x) {
+      const bool inBar = x < s.bar || x >= s.w - s.bar;
+      const RGB c = f.At(x, row);
+      if (inBar && !Near(c, bar, 2)) ++wrongBar;
+      if (!inBar && !Near(c, {255, 0, 255}, 0)) ++wrongGame;
+    }
+  EXPECT_EQ(wrongBar, 0) << "bar colour " << Text(bar);
+  EXPECT_EQ(wrongGame, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, LetterboxFrame,
+                         ::testing::Values(Screen{1800, 2000, 150}, Screen{1366, 768, 395}, Screen{1080, 1920, 0}));
+
+// ------------------------------------------------------------------ the showcase
+
+// Everything the picture and text nodes can do, laid out the way screens lay themselves out
+// (percentages of the game area and lengths designed for a 1024-pixel screen).
+class ShowcaseScreen : public GameScreen {
+ public:
+  struct Probe {
+    float x, y;  // game-area pixels
+    RGB expected;
+    std::string what;
+  };
+  static std::vector<Probe>& Probes() {
+    static std::vector<Probe> p;
+    return p;
+  }
+
+  void Set(TavObject* pParent, const std::string&, const std::string&, TavPhysics*) override {
+    Parent = pParent;
+    Probes().clear();
+    const float gw = global::GameWidth(), gh = global::GameHeight();
+    const std::string post = global::ResPostfix(true, true);
+    const float factor = global::ResScaleFactor(true, true);
+
+    TavSprite* back = Solid(48, 64, 96, global::X(50), global::Y(50), 1);
+    back->SetWidth(gw, false);
+    back->SetHeight(gh, false);
+
+    // Pivots: each box hangs from the red dot at its pivot.
+    const float pivots[4][2] = {{0, 0}, {0.5f, 0.5f}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const float x = global::X(14.0f + 24.0f * static_cast<float>(i)), y = global::Y(88);
+      Picture("Box" + post, factor, x, y, 0.6f, 0, pivots[i][0], pivots[i][1]);
+      TavSprite* dot = Picture("Circle", 1, x, y, 12 / 350.0f, 0);
+      dot->SetColor(1, 0, 0);
+      dot->SetZ(20, true);
+    }
+    Caption("pivots 0,0  .5,.5  1,1  0,1", 97.5f);
+
+    // Scales, and stretching one axis.
+    const float scales[3] = {0.5f, 1, 1.5f};
+    for (int i = 0; i < 3; ++i)
+      Picture("Gear" + post, factor, global::X(12.0f + 22.0f * static_cast<float>(i)), global::Y(75), scales[i], 0);
+    TavSprite* wide = Picture("Gear" + post, factor, global::X(84), global::Y(75), 1, 0);
+    wide->SetScaleX(1.6f * global::ScreenScale());
+    wide->SetScaleY(0.6f * global::ScreenScale());
+    Caption("scales 0.5  1  1.5  and 1.6 x 0.6", 81.5f);
+
+    // Turns, clockwise, of a picture whose way up is plain to see.
+    const float turns[4] = {0, 30, 90, -45};
+    for (int i = 0; i < 4; ++i) {
+      TavSprite* s = Picture("ReadySetGo" + post, factor, global::X(14.0f + 24.0f * static_cast<float>(i)),
+                             global::Y(60), 0.4f, turns[i], 0.5f, 0.5f, {0, 0, 403, 163});
+      s->SetZ(5 + i, true);
+    }
+    Caption("turns 0  30  90  -45", 68);
+
+    // Tints multiply the picture: a ring, and a white chip inside it that shows the tint plain.
+    const float tints[5][3] = {{1, 1, 1}, {1, 0.2f, 0.2f}, {0.2f, 0.9f, 0.3f}, {0.25f, 0.45f, 1}, {1, 0.85f, 0.1f}};
+    for (int i = 0; i < 5; ++i) {
+      const float x = global::X(12.0f + 19.0f * static_cast<float>(i)), y = global::Y(46);
+      Picture("Circle", 1, x, y, 90 / 350.0f, 0)->SetColor(tints[i][0], tints[i][1], tints[i][2]);
+      TavSprite* chip = Chip(x, y, tints[i][0], tints[i][1], tints[i][2], 1);
+      RGB e;
+      for (int k = 0; k < 3; ++k) e[k] = static_cast<int>(std::lround(255 * tints[i][k]));
+      Probes().push_back({chip->CurrX, chip->CurrY, e, "tint " + std::to_string(i)});
+    }
+    Caption("tints", 52.5f);
+
+    // Alphas over a white band: the sprite's own share of its parent's alpha.
+    TavSprite* band = Solid(255, 255, 255, global::X(50), global::Y(34), 2);
+    band->SetWidth(gw * 0.9f, false);
+    band->SetHeight(global::Conv(30), false);
+    const float alphas[4] = {1, 0.75f, 0.5f, 0.25f};
+    for (int i = 0; i < 4; ++i) {
+      const float x = global::X(14.0f + 24.0f * static_cast<float>(i)), y = global::Y(34);
+      TavSprite* s = Picture("Circle", 1, x, y, 80 / 350.0f, 0);
+      s->SetColor(1, 0.5f, 0);
+      s->AlphaAdjust = alphas[i];
+      TavSprite* chip = Chip(x, y, 1, 0.5f, 0, alphas[i]);
+      const float tint[3] = {1, 0.5f, 0};
+      RGB e;
+      for (int k = 0; k < 3; ++k) e[k] = static_cast<int>(std::lround(alphas[i] * 255 * tint[k] + (1 - alphas[i]) * 255));
+      Probes().push_back({chip->CurrX, chip->CurrY, e, "alpha " + std::to_string(alphas[i])});
+    }
+    Caption("alphas 1  0.75  0.5  0.25", 40);
+
+    // Sections: the three stars of a sheet, and the other two words of the countdown sheet
+    // cut from whichever variant this screen loads.
+    for (int i = 0; i < 3; ++i)
+      Picture("MainSS", 1, global::X(10.0f + 12.0f * static_cast<float>(i)), global::Y(24), 1, 0, 0.5f, 0.5f,
+              {70.0f * static_cast<float>(i), 0, 64, 61});
+    Picture("ReadySetGo" + post, factor, global::X(60), global::Y(24), 0.4f, 0, 0.5f, 0.5f, {0, 165, 250, 170});
+    Picture("ReadySetGo" + post, factor, global::X(83), global::Y(24), 0.4f, 0, 0.5f, 0.5f, {0, 335, 236, 152});
+    Caption("sections of sheets", 29);
+
+    // Texts at all nine anchors, in both fonts, each on the cross that marks its origin.
+    const char* xs[3] = {"left", "center", "right"};
+    const char* ys[3] = {"top", "center", "bottom"};
+    const char* fonts[2] = {"Impact", "Arial"};
+    for (int f = 0; f < 2; ++f)
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+          const float x = global::X(50.0f * static_cast<float>(f) + 9.0f + 16.0f * static_cast<float>(col));
+          const float y = global::Y(14.0f - 5.5f * static_cast<float>(row));
+          Cross(x, y);
+          TavText* t = NewObject<TavText>("Showcase: Text");
+          t->Set(this, fonts[f], "Ohio", xs[col], ys[row], 100);
+          AddChild(t, 10, true);
+          t->SetScale(0.4f * global::ScreenScale());
+          t->SetColor(1, 1, 0.6f);
+          t->SetXY(x, y);
+        }
+    Caption("Impact and Arial at every anchor", 18);
+  }
+  const char* ClassName() const override { return "ShowcaseScreen"; }
+
+ private:
+  TavSprite* Solid(int r, int g, int b, float x, float y, float layer) {
+    TavSprite* s = NewObject<TavSprite>("Showcase: Solid");
+    s->Set(platform::Texture::Solid(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                    static_cast<std::uint8_t>(b), 255));
+    AddChild(s, layer, true);
+    s->SetXY(x, y);
+    return s;
+  }
+  // A picture at node scale `scale` x the screen scale, the way screens size their art.
+  TavSprite* Picture(const std::string& file, float scaleFactor, float x, float y, float scale, float degrees,
+                     float pivotX = 0.5f, float pivotY = 0.5f, platform::Rect section = {-1, -1, -1, -1}) {
+    TavSprite* s = NewObject<TavSprite>("Showcase: " + file);
+    s->SetOffset(pivotX, pivotY);
+    s->Set(file, section.x, section.y, section.w, section.h);
+    AddChild(s, 10, true);
+    s->ScaleFactor = scaleFactor;
+    s->SetScale(scale * global::ScreenScale());
+    s->SetXYRot(x, y, degrees);
+    return s;
+  }
+  // A small flat square of one tint and alpha (its share of the screen's alpha).
+  TavSprite* Chip(float x, float y, float r, float g, float b, float alpha) {
+    TavSprite* s = Solid(255, 255, 255, x, y, 12);
+    s->SetWidth(global::Conv(26), true);
+    s->SetColor(r, g, b);
+    s->AlphaAdjust = alpha;
+    return s;
+  }
+  void Cross(float x, float y) {
+    const float arm = global::Conv(16), thin = std::max(1.0f, global::Conv(2));
+    TavSprite* a = Solid(255, 90, 90, x, y, 9);
+    a->SetWidth(arm, false);
+    a->SetHeight(thin, false);
+    TavSprite* b = Solid(255, 90, 90, x, y, 9);
+    b->SetWidth(thin, false);
+    b->SetHeight(arm, false);
+  }
+  void Caption(const std::string& text, float yPercent) {
+    TavText* t = NewObject<TavText>("Showcase: Caption");
+    t->Set(this, "Arial", text, "left", "center", 100);
+    AddChild(t, 10, true);
+    t->SetScale(0.3f * global::ScreenScale());
+    t->SetColor(0.85f, 0.9f, 1);
+    t->SetXY(global::X(3), global::Y(yPercent));
+  }
+};
+
+class ShowcaseFrame : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ShowcaseFrame, PicturesAndTextsAsTheyShowOnScreen) {
+  const Screen s = GetParam();
+  Main::RegisterScreen({"Showcase", "Main: Showcase", Main::Music::Unchanged,
+                        [](const std::string& n) -> GameScreen* { return NewObject<ShowcaseScreen>(n); }});
+  HarnessOptions options;
+  options.width = s.w;
+  options.height = s.h;
+  options.startScreen = "Showcase";
+  GameHarness game(options);
+  ShowScreen(game, "Showcase");
+  const Frame f = Draw(game.Engine());
+  for (const ShowcaseScreen::Probe& p : ShowcaseScreen::Probes()) {
+    const RGB got = f.AtGame(global::XPos(p.x), p.y);
+    EXPECT_TRUE(Near(got, p.expected, 3)) << p.what << ": " << Text(got) << " not " << Text(p.expected);
+  }
+  EXPECT_EQ(ShowcaseScreen::Probes().size(), 9u);
+  if (const char* dir = std::getenv("FIFTYUP_LOOK_DIR")) {
+    fs::create_directories(dir);
+    const std::string path = std::string(dir) + "/showcase-" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
+    EXPECT_TRUE(game.Engine().GetRenderer().SaveScreenshot(path));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShowcaseFrame, ::testing::Values(Screen{768, 1024, 0}, Screen{1800, 2000, 150}));
+
+}  // namespace
