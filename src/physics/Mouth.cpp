@@ -25,7 +25,8 @@ void Mouth::Set(int pMouthID, TavObject* pParent) {
 
   const Eyes::Section m = MouthSection(pMouthID);
   TavSprite* mouth = NewObject<TavSprite>("Mouth: Mouth");
-  mouth->Set(kSheet, m.x, m.y, m.w, m.h);
+  // An unknown style has an empty cell: nothing to show (an empty section would show the sheet).
+  if (m.w > 0 && m.h > 0) mouth->Set(kSheet, m.x, m.y, m.w, m.h);
   AddChild(mouth, 0, true);
   mouth->SetScale(0.5f);
   mouth->TargetDelegate = this;
@@ -43,7 +44,8 @@ void Mouth::Set(int pMouthID, TavObject* pParent) {
 void Mouth::ShowPart(TavSprite* pPart, bool pShow) {
   if (!pPart) return;
   pPart->SetVisible(pShow, true);
-  if (pShow) pPart->SetVisibleFromParent(VisibleFromParent && CurrVisible);
+  // The picture knows from its parents whether the state around it is hidden.
+  if (pShow) pPart->SetVisibleFromParent(pPart->VisibleFromParent);
 }
 
 void Mouth::MoveDirection(float pX, float pY) {
