@@ -21,6 +21,16 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
+// Mesa keeps process-wide tables (the EGL display list, the names of GL entry points) from
+// its first use until the process ends. Unloading the driver when the window closes, or when
+// the video subsystem stops, turns them into lost blocks that leak checkers report on every
+// headless run. So once OpenGL works, the video subsystem and the driver each get one extra
+// hold that is never released: they stay up until exit, and what they hold stays reachable.
+void KeepGlDriverLoaded() {
+  static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)kept;
+}
+
 std::string KeyName(SDL_Keycode key) {
   const char* n = SDL_GetKeyName(key);
   return n ? n : "";
@@ -135,6 +145,7 @@ bool Engine::CreateHeadlessRenderer() {
       int ow = 0, oh = 0;
       if (r) SDL_GetRendererOutputSize(r, &ow, &oh);
       if (r && ow == w && oh == h) {
+        KeepGlDriverLoaded();
         window_ = win;
         renderer_.GetImpl()->sdl = r;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
