@@ -30,6 +30,9 @@ void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
   nScale = 1;
   LastCurrX = LastCurrY = LastCurrRot = kNoPosition;
   kStalelDiff = 0.07f * global::ScreenScale();
+  // A new state counts as moving until it has been still for long enough, also for the world,
+  // whose frame step may come before the state's first one.
+  SetActive();
 
   fScaleFactor = global::ParseFloat(Data("scale"), 1);
   if (!(fScaleFactor > 0)) fScaleFactor = 1;

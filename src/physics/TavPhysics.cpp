@@ -446,7 +446,8 @@ void TavPhysics::Update() {
   StateIsTouchingCheckered = false;
   if (RandomStateActive) {
     RandomStateCounter += dt;
-    if (RandomStateCounter >= kRainSeconds) {
+    // A hair of rounding in the summed frame times must not cost a whole frame.
+    if (RandomStateCounter >= kRainSeconds - 1e-4f) {
       RandomStateCounter = 0;
       BuildRandomState();
     }
