@@ -21,7 +21,9 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
     if (!behaviour_) {
       behaviour_ = b;
-      if (scene_) scene_->RegisterBehaviour(this);
+      // Registered once: a behaviour added after an earlier one was removed takes its place.
+      if (scene_ && !behaviourRegistered_) scene_->RegisterBehaviour(this);
+      behaviourRegistered_ = true;
     }
   }
   components_.push_back(std::move(c));
@@ -44,7 +46,12 @@ void SceneObject::MarkDestroyed() {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
-  if (parent == parent_) return;
+  // A destroyed object keeps its links until it is freed: a live parent must not take it in,
+  // or that parent would keep pointing at it afterwards.
+  if (parent == parent_ || destroyed_) return;
+  // An object cannot hang below itself: the parent chain would never end.
+  for (const SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;
   const Vec3 worldPos = WorldPosition();
   const Quat worldRot = WorldRotation();
   const Vec3 lossy = LossyScale();
@@ -68,6 +75,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
   }
   MarkWorldDirty();
+  // Children go with their parent, also when they join one that is already destroyed.
+  if (parent_ && parent_->destroyed_ && scene_) scene_->DestroyRecursive(this);
 }
 
 void SceneObject::SetLocalPosition(const Vec3& p) {

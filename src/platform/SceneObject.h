@@ -104,6 +104,7 @@ class SceneObject {
   mutable bool worldDirty_ = true;
   std::vector<std::unique_ptr<Component>> components_;
   Behaviour* behaviour_ = nullptr;
+  bool behaviourRegistered_ = false;  // in the scene's list of behaviours
   std::shared_ptr<SceneObject*> alive_;
 };
 

@@ -142,6 +142,65 @@ TEST_F(SceneTest, DestroyDetachesAtOnceAndFreesAtTheEndOfTheFrame) {
   EXPECT_EQ(scene().PendingFreeCount(), 0u);
 }
 
+TEST_F(SceneTest, ReparentingAcrossADestroyedObjectLeavesNoDanglingLinks) {
+  // A live object given to a destroyed parent goes with it; a destroyed object is not given to
+  // a live parent. Either way nothing live points at freed memory once the frame ends (ASan
+  // sees any use after free below).
+  SceneObject* doomed = scene().CreateObject("doomed");
+  SceneObject* late = scene().CreateObject("late");
+  scene().Destroy(doomed);
+  late->SetParent(doomed, true);
+  EXPECT_TRUE(late->IsDestroyed());
+  EXPECT_EQ(scene().Find("late"), nullptr);
+
+  SceneObject* keeper = scene().CreateObject("keeper");
+  SceneObject* gone = scene().CreateObject("gone");
+  scene().Destroy(gone);
+  gone->SetParent(keeper, true);
+  EXPECT_TRUE(keeper->Children().empty());
+
+  SceneObject* orphan = scene().CreateObject("orphan");
+  game.Step();  // frees doomed, late and gone
+  keeper->SetLocalPosition({1, 2, 3});  // walks keeper's children
+  ExpectNear(keeper->WorldPosition(), {1, 2, 3});
+  orphan->SetLocalPosition({4, 5, 6});
+  ExpectNear(orphan->WorldPosition(), {4, 5, 6});
+  EXPECT_EQ(scene().PendingFreeCount(), 0u);
+}
+
+TEST_F(SceneTest, AnObjectCannotBecomeItsOwnAncestor) {
+  SceneObject* a = scene().CreateObject("a");
+  SceneObject* b = scene().CreateObject("b");
+  SceneObject* c = scene().CreateObject("c");
+  b->SetParent(a, false);
+  c->SetParent(b, false);
+  a->SetLocalPosition({1, 0, 0});
+  for (SceneObject* descendant : {a, b, c}) {
+    a->SetParent(descendant, true);  // refused: the chain would loop
+    EXPECT_EQ(a->Parent(), nullptr);
+  }
+  c->SetLocalPosition({0, 1, 0});
+  ExpectNear(c->WorldPosition(), {1, 1, 0});
+  EXPECT_EQ(a->Children(), (std::vector<SceneObject*>{b}));
+}
+
+TEST_F(SceneTest, ABehaviourAddedAgainAfterRemovalRunsOncePerFrame) {
+  std::vector<std::string> log;
+  SceneObject* o = scene().CreateObject("o");
+  auto* first = o->AddComponent<Recorder>();
+  first->log = &log;
+  first->tag = "first";
+  game.Step();
+  o->RemoveComponent(first);
+  auto* second = o->AddComponent<Recorder>();
+  second->log = &log;
+  second->tag = "second";
+  log.clear();
+  game.Step();
+  game.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"second.start", "second.update", "second.update"}));
+}
+
 TEST_F(SceneTest, AnObjectThatDestroysItselfFinishesItsStepSafely) {
   auto* self = scene().CreateObject("self")->AddComponent<SelfDestroyer>();
   platform::ObjectRef weak(self->Owner());
