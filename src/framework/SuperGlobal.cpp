@@ -280,7 +280,9 @@ double SuperGlobal::timeIntervalSince1970() {
 
 std::string SuperGlobal::FloatToString(float pValue) {
   if (pValue == 0.0f) return "0";
-  char buf[32];
+  // Room for the longest plain decimal of a float: 39 digits before the point for the
+  // largest, 45 places after it for the smallest.
+  char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, pValue);
   std::string s(buf, res.ptr);
   // Plain decimal, never exponent form (commands and the store expect "0.0001", not "1e-04").

@@ -279,7 +279,12 @@ TEST(SuperGlobalNumbers, InvariantTextBothWays) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{0.5f, "0.5"}, {-8, "-8"}, {2.65f, "2.65"}, {0, "0"}, {0.0001f, "0.0001"}, {1e7f, "10000000"}};
+  const Case cases[] = {{0.5f, "0.5"}, {-8, "-8"}, {2.65f, "2.65"}, {0, "0"}, {0.0001f, "0.0001"}, {1e7f, "10000000"},
+                        // the longest plain decimals there are: the largest float, the smallest
+                        {3.4028235e38f, "340282346638528859811704183484516925440"},
+                        {7.5555556e37f, "75555555618897516849033337730261581824"},
+                        {-1.4e-45f, "-0.000000000000000000000000000000000000000000001"},
+                        {1.676e-41f, "0.00000000000000000000000000000000000000001676"}};
   for (const Case& c : cases) {
     EXPECT_EQ(SG::FloatToString(c.value), c.text);
     EXPECT_EQ(SG::ParseFloat(c.text), c.value) << c.text;
