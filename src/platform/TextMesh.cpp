@@ -60,13 +60,14 @@ void TextMesh::MakePixelPerfect(float screenPixelsPerUnit) {
 
 TextMesh::Metrics TextMesh::Layout(const std::u32string& codes, std::vector<Quad>* quads) const {
   Metrics m;
+  // Cleared first: a text emptied or cut to nothing shows nothing, not the last layout.
+  if (quads) quads->clear();
   if (!font_ || codes.empty()) return m;
   struct Line {
     float width = 0;
     std::size_t firstQuad = 0;
   };
   std::vector<Line> lines(1);
-  if (quads) quads->clear();
   float pen = 0;
   char32_t prev = 0;
   for (char32_t c : codes) {

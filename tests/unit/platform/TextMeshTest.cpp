@@ -273,6 +273,25 @@ TEST_F(TextMeshTest, CapacityCountsCharactersNotBytes) {
   EXPECT_LT(m->Bounds().w, full);
 }
 
+TEST_F(TextMeshTest, ATextEmptiedOrCutToNothingDrawsNothing) {
+  struct Case {
+    const char* what;
+    void (*change)(TextMesh*);
+  };
+  const Case cases[] = {
+      {"emptied", [](TextMesh* m) { m->SetText(""); }},
+      {"no capacity", [](TextMesh* m) { m->SetMaxCharacters(0); }},
+  };
+  for (const Case& c : cases) {
+    TextMesh* m = Mesh(Impact(), "Nebraska");
+    ASSERT_EQ(m->QuadCount(), 8) << c.what;
+    c.change(m);
+    EXPECT_EQ(m->QuadCount(), 0) << c.what;
+    EXPECT_FALSE(m->WantsDraw()) << c.what;
+    EXPECT_EQ(m->LineCount(), 0) << c.what;
+  }
+}
+
 TEST_F(TextMeshTest, ChangesMadeBeforeTheFontArriveAreShownWithIt) {
   TextMesh* m = Mesh(nullptr, "");
   m->SetText("Kansas");
