@@ -47,7 +47,7 @@ void DumpObject(std::ostream& out, TavObject* o, int depth) {
   if (!o->name.empty() && so && o->name != so->Name()) out << " name=\"" << o->name << "\"";
   const float ptu = global::PixelsToUnits();  // world units to game pixels
   out << std::fixed << std::setprecision(1) << " pos=(" << p.x * ptu << ", " << p.y * ptu << ", "
-      << p.z << ")" << std::setprecision(2) << " alpha=" << o->fRealAlpha
+      << p.z << ")" << std::setprecision(2) << " alpha=" << o->CurrAlpha
       << " visible=" << (o->CurrVisible && o->VisibleFromParent ? "yes" : "no") << "\n";
   for (TavObject* c : o->Children()) DumpObject(out, c, depth + 1);
 }
