@@ -52,7 +52,9 @@ inline void QuietLog() {
 // A headless engine on a fixed clock with a data folder of its own, made on first use and
 // kept for the whole run (making one per input would measure SDL start-up, not the parser).
 inline platform::Engine& HeadlessEngine(int width = 192, int height = 256) {
-  static std::unique_ptr<platform::Engine> engine;
+  // Never deleted: torn down at exit it would outlive engine statics made after it (the set
+  // of live renderers), and the process ends right after anyway.
+  static platform::Engine* engine = nullptr;
   if (!engine) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -65,10 +67,9 @@ inline platform::Engine& HeadlessEngine(int width = 192, int height = 256) {
     config.fixedClock = true;
     config.seed = 1;
     config.dataDirectory = dir.string();
-    engine = std::make_unique<platform::Engine>(config);
+    engine = new platform::Engine(config);
     FUZZ_CHECK(engine->Start(), "the headless engine did not start");
     std::atexit([] {
-      engine.reset();
       std::error_code ec;
       std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                       ("fiftyup-fuzz-" + std::to_string(getpid())),
