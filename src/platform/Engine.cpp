@@ -58,6 +58,11 @@ Engine::~Engine() {
   if (gEngine == this) gEngine = nullptr;
 }
 
+void Engine::SetMainCamera(Camera* camera) {
+  camera_ = camera;
+  cameraObject_ = ObjectRef(camera ? camera->Owner() : nullptr);
+}
+
 Engine& Engine::Get() { return *gEngine; }
 bool Engine::Exists() { return gEngine != nullptr; }
 
@@ -280,7 +285,7 @@ void Engine::RunFrame(bool render) {
   }
   for (auto& h : endHooks_) h();
   scene_.FreeDestroyed();
-  if (render && (!config_.headless || EnsureRenderer())) renderer_.Render(scene_, camera_);
+  if (render && (!config_.headless || EnsureRenderer())) renderer_.Render(scene_, MainCamera());
   if (!config_.headless && !config_.fixedClock && time_.targetFrameRate > 0) {
     // The renderer waits for vsync where it can; this keeps a software window near the rate.
     const double budget = 1.0 / time_.targetFrameRate;
@@ -292,7 +297,7 @@ void Engine::RunFrame(bool render) {
 
 bool Engine::SaveScreenshot(const std::string& path) {
   if (!EnsureRenderer()) return false;
-  renderer_.Render(scene_, camera_);
+  renderer_.Render(scene_, MainCamera());
   return renderer_.SaveScreenshot(path);
 }
 

@@ -75,8 +75,9 @@ class Engine {
   Audio& GetAudio();
 
   // The camera that draws the scene (the first one registered).
-  void SetMainCamera(Camera* camera) { camera_ = camera; }
-  Camera* MainCamera() const { return camera_; }
+  void SetMainCamera(Camera* camera);
+  // Null once the camera's object is destroyed.
+  Camera* MainCamera() const { return cameraObject_ ? camera_ : nullptr; }
 
   // Draws the current scene now (making a headless renderer if there is none) and writes it.
   bool SaveScreenshot(const std::string& path);
@@ -107,6 +108,7 @@ class Engine {
   Resources resources_;
   Renderer renderer_;
   Camera* camera_ = nullptr;
+  ObjectRef cameraObject_;  // the camera's object, to notice when it goes
   void* window_ = nullptr;  // SDL_Window, kept opaque here
   bool sdlVideo_ = false;
   bool quit_ = false;

@@ -7,6 +7,7 @@
 
 #include "framework/Ref.h"
 #include "framework/TavObject.h"
+#include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "support/GameHarness.h"
@@ -199,6 +200,17 @@ TEST_F(SceneTest, ABehaviourAddedAgainAfterRemovalRunsOncePerFrame) {
   game.Step();
   game.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"second.start", "second.update", "second.update"}));
+}
+
+TEST_F(SceneTest, TheMainCameraIsForgottenWhenItsObjectIsDestroyed) {
+  SceneObject* cameraObject = scene().CreateObject("Camera");
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  game.Engine().SetMainCamera(camera);
+  EXPECT_EQ(game.Engine().MainCamera(), camera);
+  scene().Destroy(cameraObject);
+  EXPECT_EQ(game.Engine().MainCamera(), nullptr);
+  game.Step(2, true);  // drawn after the camera is freed: ASan sees any use of it
+  EXPECT_EQ(game.Engine().MainCamera(), nullptr);
 }
 
 TEST_F(SceneTest, AnObjectThatDestroysItselfFinishesItsStepSafely) {
