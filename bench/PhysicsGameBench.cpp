@@ -1,0 +1,237 @@
+// The physics world of the game with its state characters: the cost of one frame (every
+// behaviour's per-frame step - the world's housekeeping, the states, their eyes and mouths -
+// plus the physics steps the frame needs at 0.02 s each) with 60 states resting in a pile and
+// with 60 falling, against a bare Box2D world holding the very same pieces at the same places,
+// stepped alone on the same clock; and the cost of building one state with its face and body.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchEngine.h"
+#include "facts/StateData.h"
+#include "framework/global.h"
+#include "physics/TavPhysics.h"
+#include "platform/PhysicsComponents.h"
+#include "platform/PhysicsInternal.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+#include "shell/GameApp.h"
+
+namespace {
+
+constexpr int kStates = 60;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kStep = 0.02f;
+
+// Stands in for the driver: the state table and nothing else.
+class TableOwner : public TavObject {
+ public:
+  StateData* data = nullptr;
+  void Build() {
+    data = NewObject<StateData>("Bench: State Data");
+    data->Set(this, 3, 1, 0);
+    AddChild(data, 0, true);
+  }
+  std::string Command(const std::string& c, const std::string& p1, const std::string& p2, const std::string&,
+                      const std::string&) override {
+    if (c == "StateData") return data->GetData(p1, p2);
+    if (c == "RandomState") return std::to_string(data->RandomState(p1));
+    return "";
+  }
+};
+
+struct GameStage {
+  std::unique_ptr<platform::Engine> engine = HeadlessEngine();
+  TavPhysics* world = nullptr;
+
+  GameStage() {
+    DefineSpriteMaterials();
+    TableOwner* owner = NewObject<TableOwner>("Bench: Main");
+    owner->Build();
+    world = NewObject<TavPhysics>("Main: Physics");
+    world->Set(owner);
+    owner->AddChild(world, 0, false);
+    world->SetXY(0, 0);
+    const float w = global::GameWidth(), h = global::GameHeight(), u = global::PixelsToUnits();
+    auto wall = [&](float x, float y, float sx, float sy, const char* material) {
+      TavObject* o = NewObject<TavObject>("Bench: Wall");
+      world->AddChild(o, 10, true);
+      o->SetXY(x, y);
+      o->GameObject()->AddComponent<platform::BoxCollider>(platform::Vec2{sx / u, sy / u})->SetMaterial(material);
+    };
+    wall(w * 0.5f, -20, w, 40, "PedestalMaterial");
+    wall(-20, h * 2, 40, h * 4, "SlipperyMaterial");
+    wall(w + 20, h * 2, 40, h * 4, "SlipperyMaterial");
+  }
+  // Sixty states in six columns, one above the other, none touching: every state of the table
+  // once and ten again.
+  void Drop() {
+    for (int i = 0; i < kStates; ++i) {
+      const float x = global::X(12 + 15.2f * static_cast<float>(i % 6));
+      const float y = global::GameHeight() * 0.3f + static_cast<float>(i / 6) * 260 * global::ScreenScale();
+      world->BuildState(i % 50 + 1, x, y, 300, false, 0, 0);
+    }
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(false);
+  }
+};
+
+// The same pieces in a Box2D world of its own, each body where the game's is now.
+struct BareCopy {
+  b2World world{b2Vec2(0, -9.81f)};
+  int vi = 20, pi = 4;
+  double accumulator = 0;
+  explicit BareCopy(TavPhysics* game) {
+    const auto& impl = *platform::PhysicsWorld::Get().Impl();
+    vi = impl.velocityIterations;
+    pi = impl.positionIterations;
+    const float w = global::GameWidth(), h = global::GameHeight(), u = global::PixelsToUnits();
+    b2BodyDef sd;
+    b2Body* ground = world.CreateBody(&sd);
+    auto box = [&](float cx, float cy, float hx, float hy, float friction) {
+      b2PolygonShape s;
+      s.SetAsBox(hx / u, hy / u, b2Vec2(cx / u, cy / u), 0);
+      b2FixtureDef fd;
+      fd.shape = &s;
+      fd.friction = friction;
+      ground->CreateFixture(&fd);
+    };
+    box(w * 0.5f, -20, w * 0.5f, 20, 1.0f);
+    box(-20, h * 2, 20, h * 2, 0.0f);
+    box(w + 20, h * 2, 20, h * 2, 0.0f);
+    for (const auto& r : game->aryStates) {
+      ::State* st = r;
+      if (!st) continue;
+      platform::RigidBody* rb = st->RigidBody2D(false);
+      b2BodyDef bd;
+      bd.type = b2_dynamicBody;
+      const platform::Vec2 p = rb->Position();
+      bd.position.Set(p.x, p.y);
+      bd.angle = rb->Rotation() * b2_pi / 180.0f;
+      bd.linearVelocity.Set(rb->Velocity().x, rb->Velocity().y);
+      bd.awake = !rb->IsSleeping();
+      b2Body* b = world.CreateBody(&bd);
+      const b2Transform xf(bd.position, b2Rot(bd.angle));
+      for (auto* c : st->GameObject()->GetComponents<platform::PolygonCollider>())
+        for (const auto& piece : c->WorldOutline()) {
+          b2Vec2 vs[8];
+          const int n = static_cast<int>(std::min<std::size_t>(piece.size(), 8));
+          for (int k = 0; k < n; ++k) vs[k] = b2MulT(xf, b2Vec2(piece[k].x, piece[k].y));
+          b2PolygonShape s;
+          s.Set(vs, n);
+          b2FixtureDef fd;
+          fd.shape = &s;
+          fd.friction = 0.9f;
+          fd.restitution = 0.02f;
+          fd.density = 1;
+          b->CreateFixture(&fd);
+        }
+      b2MassData md;
+      b->GetMassData(&md);
+      const float k = rb->Mass() / md.mass;
+      md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k + rb->Mass() * b2Dot(md.center, md.center);
+      md.mass = rb->Mass();
+      b->SetMassData(&md);
+    }
+  }
+  // One frame's worth of fixed steps, on the same clock as the engine's.
+  void Frame() {
+    accumulator += kFrame;
+    while (accumulator >= kStep) {
+      world.Step(kStep, vi, pi);
+      accumulator -= kStep;
+    }
+  }
+  int Awake() {
+    int n = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+    return n;
+  }
+};
+
+int AwakeStates(TavPhysics* world) {
+  int n = 0;
+  for (const auto& r : world->aryStates)
+    if (::State* s = r; s && !s->RigidBody2D(false)->IsSleeping()) ++n;
+  return n;
+}
+
+void BM_GameFrame_60StatesResting(benchmark::State& state) {
+  GameStage stage;
+  stage.Drop();
+  stage.Frames(60 * 30);
+  const int awake = AwakeStates(stage.world);
+  for (auto _ : state) stage.Frames(1);
+  state.counters["awake"] = awake;
+  state.counters["states"] = static_cast<double>(stage.world->aryStates.size());
+}
+BENCHMARK(BM_GameFrame_60StatesResting)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2D_60StatesResting(benchmark::State& state) {
+  GameStage stage;
+  stage.Drop();
+  stage.Frames(60 * 30);
+  BareCopy bare(stage.world);
+  for (int i = 0; i < 120; ++i) bare.Frame();
+  for (auto _ : state) bare.Frame();
+  state.counters["awake"] = bare.Awake();
+}
+BENCHMARK(BM_BareBox2D_60StatesResting)->Unit(benchmark::kMicrosecond);
+
+// The first second and a half after sixty states are let go: they fall, land and tumble.
+constexpr int kFallingFrames = 90;
+
+void BM_GameFrame_60StatesFalling(benchmark::State& state) {
+  GameStage stage;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.Drop();
+    state.ResumeTiming();
+    stage.Frames(kFallingFrames);
+    state.PauseTiming();
+    for (const auto& r : std::vector<Ref<::State>>(stage.world->aryStates)) stage.world->DestroyBody(r);
+    stage.Frames(1);
+    state.ResumeTiming();
+  }
+  state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GameFrame_60StatesFalling)->Unit(benchmark::kMillisecond);
+
+void BM_BareBox2D_60StatesFalling(benchmark::State& state) {
+  GameStage stage;
+  stage.Drop();
+  stage.Frames(2);  // the colliders take their scale at the first physics step
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto bare = std::make_unique<BareCopy>(stage.world);
+    state.ResumeTiming();
+    for (int i = 0; i < kFallingFrames; ++i) bare->Frame();
+    state.PauseTiming();
+    bare.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareBox2D_60StatesFalling)->Unit(benchmark::kMillisecond);
+
+// One state with its picture, face and body, as the main menu's rain builds them.
+void BM_BuildState(benchmark::State& state) {
+  GameStage stage;
+  int id = 0;
+  for (auto _ : state) {
+    ::State* s = stage.world->BuildState(id++ % 50 + 1, global::X(50), global::Y(50), 350, true, 0, 0);
+    state.PauseTiming();
+    stage.world->DestroyBody(s);
+    if (id % 16 == 0) stage.Frames(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildState)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
