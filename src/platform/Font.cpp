@@ -458,7 +458,7 @@ int Font::LevelForScreenEm(float screenEmPixels) const {
   // The level nearest in size: glyphs are drawn at most about 1.4 times larger or smaller
   // than rasterised, which keeps strokes even also where the renderer samples the nearest
   // texel instead of filtering.
-  if (screenEmPixels <= 0) return kLevels - 1;
+  if (!(screenEmPixels > 0)) return kLevels - 1;  // also a size that is not a number
   const float level = std::round(std::log2(static_cast<float>(kAtlasEmPixels) / screenEmPixels));
   return static_cast<int>(std::clamp(level, 0.0f, static_cast<float>(kLevels - 1)));
 }

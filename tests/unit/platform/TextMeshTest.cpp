@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,7 +122,9 @@ TEST(FontTest, LevelIsTheNearestInSize) {
     float screenEm;
     int level;
   };
-  const Case cases[] = {{300, 0}, {128, 0}, {100, 0}, {64, 1}, {40, 2}, {32, 2}, {20, 3}, {16, 3}, {5, 3}, {0, 3}};
+  // A size that is no number (a collapsed or broken transform) draws from the smallest level.
+  const Case cases[] = {{300, 0}, {128, 0}, {100, 0}, {64, 1}, {40, 2}, {32, 2}, {20, 3}, {16, 3}, {5, 3}, {0, 3},
+                        {-8, 3}, {std::numeric_limits<float>::infinity(), 0}, {std::numeric_limits<float>::quiet_NaN(), 3}};
   for (const Case& c : cases) EXPECT_EQ(Impact()->LevelForScreenEm(c.screenEm), c.level) << c.screenEm;
 }
 
