@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/Camera.h"
@@ -51,7 +52,10 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
   for (const Drawable* d : scene.Drawables()) {
     if (!d->WantsDraw()) continue;
     const SceneObject* o = d->Owner();
-    items_.push_back({d, o->WorldMatrix().Translation().z, o->Serial()});
+    // A depth that is not a number would break the sort for everything else: it counts as the
+    // farthest.
+    const float z = o->WorldMatrix().Translation().z;
+    items_.push_back({d, std::isnan(z) ? std::numeric_limits<float>::infinity() : z, o->Serial()});
   }
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.z != b.z) return a.z > b.z;  // far first

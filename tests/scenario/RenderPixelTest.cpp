@@ -300,6 +300,24 @@ TEST_F(SpriteFrame, HigherLayersCoverLowerOnesWhateverTheOrderOfMaking) {
   EXPECT_TRUE(Near(f.AtGame(370, 300), {0, 255, 0}, 1)) << Text(f.AtGame(370, 300));  // green over both
 }
 
+TEST_F(SpriteFrame, ASpriteWithoutADepthLeavesTheOthersInOrder) {
+  // Made far, near, broken, middle: the broken one (its depth is not a number) is drawn
+  // behind everything, and the middle one still goes under the near one where they overlap.
+  TavSprite* far = Make("White", 100, 600, 5);
+  far->SetColor(1, 0, 0);
+  TavSprite* nearest = Make("White", 300, 300, 20);
+  nearest->SetColor(0, 1, 0);
+  TavSprite* broken = Make("White", 600, 800, 10);
+  const platform::Vec3 p = broken->GameObject()->LocalPosition();
+  broken->GameObject()->SetLocalPosition({p.x, p.y, std::nanf("")});
+  TavSprite* middle = Make("White", 340, 300, 10);
+  middle->SetColor(0, 0, 1);
+  const Frame f = Draw(*engine);
+  EXPECT_TRUE(Near(f.AtGame(310, 300), {0, 255, 0}, 1)) << Text(f.AtGame(310, 300));  // near over middle
+  EXPECT_TRUE(Near(f.AtGame(410, 300), {0, 0, 255}, 1)) << Text(f.AtGame(410, 300));  // middle alone
+  EXPECT_TRUE(Near(f.AtGame(100, 600), {255, 0, 0}, 1)) << Text(f.AtGame(100, 600));  // far alone
+}
+
 TEST_F(SpriteFrame, SharedMaterialFadesOnlyThePlainSprites) {
   auto fade = engine->GetResources().LoadMaterial("TavSpriteMaterialFadeDown");
   TavSprite* plain = Make("White", 200, 500);
