@@ -226,26 +226,32 @@ TEST_F(StageTest, ThirtyRandomStatesRainOntoAFloorAndComeToRestWithTheirFacesOn)
 }
 
 TEST_F(StageTest, EveryStatesFaceSitsOnItsOwnOutline) {
+  // All fifty side by side, each fitted into a cell of a 7 x 8 grid.
+  const float cellW = global::GameWidth() / 7, cellH = global::GameHeight() / 8;
   for (int id = 1; id <= 50; ++id) {
-    ::State* s = world->BuildState(id, global::X(50), global::Y(50), 350, true, 0, 0);
-    game.Step(2);  // the colliders take the new scale at the next physics step
+    const int col = (id - 1) % 7, row = (id - 1) / 7;
+    world->BuildState(id, cellW * (col + 0.5f), global::GameHeight() - cellH * (row + 0.5f), 350, true, cellW * 0.9f,
+                      cellH * 0.8f);
+  }
+  game.Step(2);  // the colliders take the new scale at the next physics step
+  Shot(game, "all-states.png");
+  for (::State* s : States()) {
     const auto pieces = Pieces(s);
     ASSERT_FALSE(pieces.empty()) << s->name;
     EXPECT_TRUE(InsideState(pieces, WorldPoint(s->mcEyes))) << s->name << " eyes";
     EXPECT_TRUE(InsideState(pieces, WorldPoint(s->mcMouth))) << s->name << " mouth";
-    // The picture and the outline are the same size: the outline's box nearly fills the picture.
+    // The picture and the outline are the same size: the outline's box nearly fills the picture
+    // (thin islands and capes may be left out of the outline, so it can be a little smaller).
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (const Ring& r : pieces)
       for (Vec2 p : r) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
       }
-    // (Thin islands and capes may be left out of the outline, so it can be a little smaller.)
     EXPECT_LT((maxX - minX) * Ptu(), s->CurrWidth() * 1.03f) << s->name;
     EXPECT_LT((maxY - minY) * Ptu(), s->CurrHeight() * 1.03f) << s->name;
     EXPECT_GT((maxX - minX) * Ptu(), s->CurrWidth() * 0.8f) << s->name;
     EXPECT_GT((maxY - minY) * Ptu(), s->CurrHeight() * 0.8f) << s->name;
-    world->DestroyBody(s);
   }
 }
 
