@@ -1,0 +1,416 @@
+#include "facts/QuestionBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/global.h"
+
+namespace {
+
+// Numbers written into timeline steps: plain decimals with a point.
+std::string Num(float v) { return global::FloatToString(v); }
+
+constexpr float kPanelWidth = 640;        // the question panel's width on a 1024-pixel screen
+constexpr int kWrapChars = 38;            // question and answer wrap width on a full-width panel
+constexpr float kAnswerWidth = 550;       // the answer bubble's width
+constexpr float kAnswerTextDrop = 131.5f;  // the bubble's text centre below its top edge, at 1x
+constexpr float kFlagHeight = 400;
+constexpr float kFlagMaxWidth = 630;
+constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
+
+// A sprite part of the question box: picture, layer, resolution factor, hidden; its timeline
+// reports to the question box.
+TavSprite* Part(QuestionBox* pOwner, const std::string& pObjectName, const std::string& pPicture, float pZ,
+                bool pSection) {
+  TavSprite* s = NewObject<TavSprite>(pObjectName);
+  if (pSection)
+    s->Set(pPicture + global::ResPostfix(true, true), kBoxSection[0], kBoxSection[1], kBoxSection[2], kBoxSection[3]);
+  else
+    s->Set(pPicture + global::ResPostfix(true, true));
+  pOwner->AddChild(s, pZ, true);
+  s->ScaleFactor = global::ResScaleFactor(true, true);
+  s->SetScale(1);
+  s->TargetDelegate = pOwner;
+  s->SetVisible(false, true);
+  return s;
+}
+
+// A black Arial text part, hidden until it is needed.
+TavText* Label(QuestionBox* pOwner, const std::string& pObjectName, const std::string& pAlignY, float pZ,
+               int pMaxChars, int pWrap, float pScale) {
+  TavText* t = NewObject<TavText>(pObjectName);
+  t->SetWordWrap(pWrap);
+  t->Set(pOwner, "Arial", "", "center", pAlignY, pMaxChars);
+  pOwner->AddChild(t, pZ, true);
+  t->SetScale(pScale);
+  t->SetColor(0, 0, 0);
+  t->SetVisible(false, true);
+  return t;
+}
+
+}  // namespace
+
+TavSprite* QuestionBox::Box(int pBox) const {
+  return pBox >= 1 && pBox <= kBoxes ? mcChoiceBox[static_cast<std::size_t>(pBox - 1)].Get() : nullptr;
+}
+TavSprite* QuestionBox::Shadow(int pBox) const {
+  return pBox >= 1 && pBox <= kBoxes ? mcChoiceBoxShadow[static_cast<std::size_t>(pBox - 1)].Get() : nullptr;
+}
+TavText* QuestionBox::Caption(int pBox) const {
+  return pBox >= 1 && pBox <= kBoxes ? lblState[static_cast<std::size_t>(pBox - 1)].Get() : nullptr;
+}
+
+float QuestionBox::SlotX(int pBox) { return std::trunc(global::StateBoxX(pBox)); }
+
+int QuestionBox::BoxAt(float pX, float pY) {
+  int hit = 0;
+  for (int n = 1; n <= kBoxes; ++n)
+    if (global::TapInBox(pX, pY, global::StateBoxX(n), global::StateBoxY(), global::ChoiceBoxWidth(),
+                         global::ChoiceBoxHeight()))
+      hit = n;
+  return hit;
+}
+
+// ---------------------------------------------------------------- building
+
+void QuestionBox::Set(TavObject* pParent) {
+  Parent = pParent;
+  TargetDelegate = this;
+  const float s = global::ScreenScale();
+  const float boxWidth = global::ChoiceBoxWidth();
+
+  // The panel keeps its aspect unless the game area is too narrow for it; then only its width
+  // shrinks, and the question wraps earlier so that it still fits.
+  TavSprite* panel = Part(this, "QuestionBox: mcQuestionBox", "QuestionBox", 1, false);
+  panel->SetWidth(kPanelWidth * s, true);
+  iQuestionWrap = kWrapChars;
+  const float widest = global::GameWidth() + 2 * s;
+  if (panel->CurrWidth() > widest) {
+    panel->SetWidth(widest, false);
+    iQuestionWrap = static_cast<int>(kWrapChars * widest / (kPanelWidth * s)) + 1;
+  }
+  QuestionBoxHeight = panel->CurrHeight();
+  mcQuestionBox = panel;
+
+  StateBackWidth = static_cast<int>(boxWidth);
+  StateBackHeight = static_cast<int>(global::ChoiceBoxHeight());
+  for (int n = 1; n <= kBoxes; ++n) {
+    const std::size_t i = static_cast<std::size_t>(n - 1);
+    TavSprite* box = Part(this, "QuestionBox: mcChoiceBox" + std::to_string(n), "ChoiceBox", 1, true);
+    box->SetWidth(boxWidth, true);
+    mcChoiceBox[i] = box;
+
+    TavSprite* shadow = Part(this, "QuestionBox: mcChoiceBoxShadow" + std::to_string(n), "ChoiceBoxShadow", 1.5f, false);
+    if (shadow->FullWidth() > 0) fShadowScale = boxWidth * 0.94f / shadow->FullWidth();
+    shadow->SetScale(fShadowScale);
+    mcChoiceBoxShadow[i] = shadow;
+  }
+
+  TavSprite* correct = Part(this, "QuestionBox: mcChoiceBoxCorrect", "ChoiceBoxCorrect", 2, true);
+  correct->SetWidth(boxWidth, true);
+  mcChoiceBoxCorrect = correct;
+  TavSprite* incorrect = Part(this, "QuestionBox: mcChoiceBoxIncorrect", "ChoiceBoxIncorrect", 2, true);
+  incorrect->SetWidth(boxWidth, true);
+  mcChoiceBoxIncorrect = incorrect;
+
+  // The bubble hangs from the tip of its tail: 53 % across its top edge.
+  TavSprite* bubble = NewObject<TavSprite>("QuestionBox: mcAnswerBox");
+  bubble->SetOffset(0.53f, 1);
+  bubble->Set("AnswerBox" + global::ResPostfix(true, true));
+  AddChild(bubble, 10, true);
+  bubble->ScaleFactor = global::ResScaleFactor(true, true);
+  bubble->SetWidth(std::min(kAnswerWidth * s, global::GameWidth()), true);
+  bubble->TargetDelegate = this;
+  bubble->SetVisible(false, true);
+  mcAnswerBox = bubble;
+
+  lblQuestion = Label(this, "QuestionBox: lblQuestion", "center", 3, 100, iQuestionWrap, 0.39f * s);
+  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kWrapChars, 0.29f * s);
+  for (int n = 1; n <= kBoxes; ++n)
+    lblState[static_cast<std::size_t>(n - 1)] =
+        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 14, -1, 0.22f * s);
+
+  aryChoices.fill(0);
+  AnswerChosen = false;
+  HighestChoiceShown = 0;
+  AnswerLength = 0;
+  bProcessBoxMove = false;
+  bProcessAnswerMove = false;
+}
+
+// ---------------------------------------------------------------- one question
+
+void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
+  // The boxes take taps one after another, from left to right.
+  HighestChoiceShown = 0;
+  AddTarget("PlayerCanSelectState-1,1,linear", true);
+  AddTarget("PlayerCanSelectState-2,.2,linear", false);
+  AddTarget("PlayerCanSelectState-3,.2,linear", false);
+  AddTarget("PlayerCanSelectState-4,.2,linear", false);
+  TavText* question = lblQuestion;
+  if (question) question->SetVisible(false, true);
+
+  const std::string questionText = global::GetFromList(pQuestionData, 1, "|");
+  const std::string choices = global::GetFromList(pQuestionData, 2, "|");
+  iAnswer = global::ParseInt(global::GetFromList(pQuestionData, 3, "|"));
+  bShowCaptions = global::GetFromList(pQuestionData, 4, "|") != "NO";
+  const std::string sentence = global::GetFromList(pQuestionData, 5, "|");
+  iQuestionType = global::ParseInt(global::GetFromList(pQuestionData, 6, "|"));
+  const std::string abbrev = global::GetFromList(pQuestionData, 7, "|");
+  std::array<std::string, kBoxes> names;
+  TavObject* parent = Parent;
+  for (int n = 1; n <= kBoxes; ++n) {
+    const int id = global::ParseInt(global::GetFromList(choices, n, ","));
+    aryChoices[static_cast<std::size_t>(n - 1)] = id;
+    names[static_cast<std::size_t>(n - 1)] = parent ? parent->Command("StateData", std::to_string(id), "name") : "";
+  }
+
+  tQuestion = pTime * 0.5f;
+  const float s = global::ScreenScale();
+  const float restY = global::Y(100) - QuestionBoxHeight * 0.5f + 4 - 0.8f * global::SafeSpaceMarginTop();
+
+  // The panel slides down from just above the top edge.
+  if (TavSprite* panel = mcQuestionBox) {
+    panel->SetXY(global::X(50), global::Y(100) + QuestionBoxHeight * 0.5f);
+    panel->SetVisible(true, true);
+    panel->AddTarget("ShowQuestion," + Num(tQuestion) + ",linear,,," + Num(restY), true);
+  }
+  if (question) {
+    question->SetWordWrap(iQuestionWrap);
+    question->SetText(questionText);
+    question->SetXY(global::X(50), restY);
+    question->SetScale(0.39f * s);
+  }
+  if (TavText* answer = lblAnswer) answer->SetText(sentence);
+  AnswerLength = static_cast<int>(sentence.size());
+
+  // The boxes wait outside the screen, then slide in together from both sides.
+  const float y = global::StateBoxY();
+  for (int n = 1; n <= kBoxes; ++n) {
+    const float slotX = SlotX(n);
+    if (TavSprite* box = Box(n)) {
+      box->SetXY(n <= 2 ? global::X(0) - static_cast<float>(StateBackWidth)
+                        : global::X(100) + static_cast<float>(StateBackWidth),
+                 y);
+      box->SetVisible(true, true);
+      box->AddTarget("Pause," + Num(tQuestion) + ",linear", true);
+      box->AddTarget("ShowState" + std::to_string(n) + "," + Num(tQuestion) + ",linear,," + Num(slotX) + "," + Num(y),
+                     false);
+    }
+    if (TavText* caption = Caption(n)) {
+      // A caption left over from the last question stays hidden until its box is in.
+      caption->SetVisible(false, true);
+      if (bShowCaptions) {
+        caption->SetXY(slotX, y + static_cast<float>(StateBackHeight) / -2.1f + 6 * s);
+        caption->SetText(names[static_cast<std::size_t>(n - 1)]);
+      }
+    }
+    if (TavSprite* shadow = Shadow(n)) shadow->SetVisible(false, true);
+  }
+
+  RemoveFlag();
+  if (iQuestionType == 10) MakeFlag(abbrev);
+  AnswerChosen = false;
+}
+
+void QuestionBox::RemoveFlag() {
+  if (TavSprite* flag = mcFlag) RemoveChild(flag, true);
+  mcFlag = nullptr;
+}
+
+void QuestionBox::MakeFlag(const std::string& pAbbrev) {
+  const float s = global::ScreenScale();
+  TavSprite* flag = NewObject<TavSprite>("QuestionBox: Flag");
+  flag->Set(global::FlagFileName(pAbbrev, true) + global::ResPostfix(false, true));
+  AddChild(flag, 92, true);
+  flag->ScaleFactor = global::ResScaleFactor(false, true);
+  flag->SetHeight(kFlagHeight * s, true);
+  if (flag->CurrWidth() > kFlagMaxWidth * s) flag->SetWidth(kFlagMaxWidth * s, true);
+  flag->TargetDelegate = this;
+  // It rests just below the row of boxes and waits outside the left edge until the question
+  // is up.
+  fFlagX = global::X(50);
+  TavSprite* box4 = Box(4);
+  const float boxY = box4 ? box4->CurrY : global::StateBoxY();
+  const float boxHeight = box4 ? box4->CurrHeight() : global::ChoiceBoxHeight();
+  fFlagY = boxY - boxHeight * 0.5f - flag->CurrHeight() * 0.5f + 6 * s;
+  flag->SetXY(-0.6f * flag->CurrWidth(), fFlagY);
+  mcFlag = flag;
+}
+
+// ---------------------------------------------------------------- answering
+
+std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  TavObject::TouchEvent(pTouchID, pType, pX, pY);
+  if (pType != 1 || AnswerChosen) return "";
+  const int tapped = BoxAt(pX, pY);
+  if (tapped == 0 || tapped > HighestChoiceShown) return "";
+  AnswerChosen = true;
+  int right = 0;
+  for (int n = 1; n <= kBoxes; ++n)
+    if (aryChoices[static_cast<std::size_t>(n - 1)] == iAnswer) right = n;
+
+  const bool correct = tapped == right;
+  TavSprite* marker = correct ? mcChoiceBoxCorrect.Get() : mcChoiceBoxIncorrect.Get();
+  if (marker) {
+    TavSprite* box = Box(tapped);
+    marker->SetXY(box ? box->CurrX : global::StateBoxX(tapped), box ? box->CurrY : global::StateBoxY());
+    marker->SetAlpha(1);
+    marker->SetVisible(true, true);
+    Blink(marker, correct ? "CorrectChoice" : "IncorrectChoice");
+  }
+  if (TavObject* parent = Parent)
+    parent->Command("QuestionAnswered", correct ? "YES" : "NO", std::to_string(tapped), std::to_string(right),
+                    std::to_string(iAnswer));
+  return "";
+}
+
+// Two blinks in 0.75 s; the marker hides itself when the last step ends.
+void QuestionBox::Blink(TavSprite* pMarker, const std::string& pPrefix) {
+  const std::string pause = pPrefix + "Pause,.1,linear";
+  const std::string off = pPrefix + "Off,.05,linear,,,,,,,0";
+  const std::string on = pPrefix + "On,.05,linear,,,,,,,1";
+  pMarker->ClearTarget();
+  for (const std::string& step : {pause, off, pause, on, pause, off, pause, on, pause})
+    pMarker->AddTarget(step, false);
+  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,,0", false);
+}
+
+// ---------------------------------------------------------------- what the parent drives
+
+void QuestionBox::HideBox(int pBox, int pDirection) {
+  TavSprite* box = Box(pBox);
+  if (!box) return;
+  const float x = std::trunc(pDirection == -1 ? global::X(-50) : global::X(150));
+  box->AddTarget("HideBox,.6,linear,," + Num(x), true);
+  if (TavSprite* shadow = Shadow(pBox))
+    shadow->AddTarget("ShadowUp,.25,linear,,,," + Num(0.4f * fShadowScale) + ",,,0", true);
+  if (TavText* caption = Caption(pBox)) caption->SetVisible(false, true);
+}
+
+void QuestionBox::MoveBoxToCenter(int pBox) {
+  TavSprite* box = Box(pBox);
+  if (!box) return;
+  box->AddTarget("MoveBoxToCenter,.5,linear,," + Num(global::X(50)), true);
+  if (TavSprite* shadow = Shadow(pBox))
+    shadow->AddTarget("MoveBoxShadowToCenter,.5,linear,," + Num(global::X(50)), true);
+  MovingBox = pBox;
+  bProcessBoxMove = true;
+}
+
+void QuestionBox::ShowAnswer(float pX, float pY) {
+  TavSprite* bubble = mcAnswerBox;
+  TavText* answer = lblAnswer;
+  if (!bubble || !answer) return;
+  float offset = -kAnswerTextDrop * bubble->CurrScaleX;
+  // Three lines or more sit a little lower and closer together to stay inside the bubble.
+  if (answer->NumLines() >= 3) {
+    answer->SetLineSpacing(-0.07f);
+    offset -= global::Conv(2.5f);
+  } else {
+    answer->SetLineSpacing(0);
+  }
+  bubble->SetXY(pX, pY);
+  answer->SetXY(bubble->CurrX - 0.03f * bubble->CurrWidth(), bubble->CurrY + offset);
+  bubble->SetAlpha(0);
+  answer->SetAlpha(0);
+  bubble->SetVisible(true, true);
+  answer->SetVisible(true, true);
+  bubble->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
+  bProcessAnswerMove = true;
+  if (TavSprite* flag = mcFlag) {
+    const float y = bubble->CurrY - bubble->CurrHeight() - flag->CurrHeight() * 0.5f - 40 * global::ScreenScale();
+    flag->AddTarget("FlagMoveDown,.5,easein,,," + Num(y), true);
+  }
+}
+
+void QuestionBox::HideAnswer() {
+  if (TavSprite* bubble = mcAnswerBox) bubble->AddTarget("HideAnswer,.6,easein,,,,,,,0", true);
+  if (TavText* answer = lblAnswer) answer->AddTarget("HideAnswer,.6,easein,,,,,,,0", true);
+  bProcessAnswerMove = false;
+}
+
+void QuestionBox::HideQuestion() {
+  if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,.4,easeout,," + Num(-0.55f * flag->CurrWidth()), true);
+  if (TavText* question = lblQuestion) question->SetVisible(false, true);
+  if (TavSprite* panel = mcQuestionBox)
+    panel->AddTarget("HideQuestion," + Num(tQuestion) + ",linear,,," +
+                         Num(global::Y(100) + QuestionBoxHeight * 0.5f + 10),
+                     true);
+}
+
+// ---------------------------------------------------------------- timeline reports
+
+void QuestionBox::StateShown(int pBox) {
+  const float s = global::ScreenScale();
+  TavText* caption = Caption(pBox);
+  TavSprite* shadow = Shadow(pBox);
+  if (bShowCaptions && caption) caption->SetVisible(true, true);
+  if (!shadow) return;
+  // The shadow sits under the state's feet: higher when a caption takes the box's lower band.
+  shadow->SetXY(global::StateBoxX(pBox) + 1, global::StateBoxY() - (bShowCaptions ? 52 : 73) * s);
+  shadow->SetAlpha(0);
+  shadow->SetScaleX(0.4f);
+  shadow->SetVisible(true, true);
+  const std::string grow = "ShadowUp,.25,linear,,,," + Num(fShadowScale) + ",,,1";
+  if (pBox == 1) {
+    shadow->AddTarget(grow, true);
+  } else {
+    shadow->AddTarget(pBox == 2 ? "ShadowPause,.2,linear" : "ShadowPause,.4,linear", true);
+    shadow->AddTarget(grow, false);
+  }
+}
+
+std::string QuestionBox::Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                                 const std::string& pParam3, const std::string& pParam4) {
+  TavObject* parent = Parent;
+  if (pCommand == "StateData" || pCommand == "sound" || pCommand == "RandomNumber")
+    return parent ? parent->Command(pCommand, pParam1, pParam2, pParam3, pParam4) : "";
+  if (pCommand != "TargetCompleted") return TavObject::Command(pCommand, pParam1, pParam2, pParam3, pParam4);
+
+  const std::string& name = pParam1;
+  if (name == "ShowQuestion") {
+    if (TavText* question = lblQuestion) question->SetVisible(true, true);
+    if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,1,easein,," + Num(fFlagX), true);
+  } else if (name.size() == 10 && name.rfind("ShowState", 0) == 0) {
+    StateShown(name[9] - '0');
+  } else if (name.rfind("PlayerCanSelectState-", 0) == 0) {
+    HighestChoiceShown = global::ParseInt(name.substr(21));
+  } else if (name == "MoveBoxToCenter") {
+    bProcessBoxMove = false;
+    // The caption lands with its box (its frame step may have run before the box's last one).
+    TavSprite* box = Box(MovingBox);
+    if (TavText* caption = Caption(MovingBox); caption && box) caption->SetXY(box->CurrX, caption->CurrY);
+  } else if (name == "ShowAnswer") {
+    bProcessAnswerMove = false;
+    TavSprite* bubble = mcAnswerBox;
+    if (TavText* answer = lblAnswer; answer && bubble) answer->SetAlpha(bubble->CurrAlpha);
+  } else if (name == "HideAnswer") {
+    bProcessAnswerMove = false;
+    if (TavSprite* bubble = mcAnswerBox) bubble->SetVisible(false, true);
+    if (TavText* answer = lblAnswer) answer->SetVisible(false, true);
+  } else if (name == "CorrectChoiceEnd") {
+    if (TavSprite* marker = mcChoiceBoxCorrect) marker->SetVisible(false, true);
+  } else if (name == "IncorrectChoiceEnd") {
+    if (TavSprite* marker = mcChoiceBoxIncorrect) marker->SetVisible(false, true);
+  } else if (name.find("StatePropel") != std::string::npos) {
+    // The state has been thrown out of its box: its shadow shrinks and fades.
+    const std::size_t dash = name.find('-');
+    const int n = dash == std::string::npos ? 0 : global::ParseInt(name.substr(dash + 1));
+    if (TavSprite* shadow = Shadow(n))
+      shadow->AddTarget("FadeShadow,.2,linear,,,," + Num(0.25f * fShadowScale) + ",,,0", true);
+  }
+  return "";
+}
+
+void QuestionBox::Update() {
+  TavObject::Update();
+  if (bProcessBoxMove) {
+    TavSprite* box = Box(MovingBox);
+    if (TavText* caption = Caption(MovingBox); caption && box) caption->SetXY(box->CurrX, caption->CurrY);
+  }
+  if (bProcessAnswerMove) {
+    TavSprite* bubble = mcAnswerBox;
+    if (TavText* answer = lblAnswer; answer && bubble) answer->SetAlpha(bubble->CurrAlpha);
+  }
+}

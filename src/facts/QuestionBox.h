@@ -1,0 +1,77 @@
+#pragma once
+// The quiz question of the stacking game: a panel that slides down from the top edge with the
+// question, four answer boxes in a row beneath it (with the states' names under them unless
+// the shapes are the question), a flag for flag questions, markers that blink over the box
+// the player taps, and a speech bubble that shows what the right state says. It takes one tap
+// per question and reports it to its parent with "QuestionAnswered"; the parent (the stack
+// game) then hides boxes, centres the right one, shows and hides the answer and hides the
+// question. The state shapes standing in the boxes, the sounds and the score belong to the
+// parent.
+#include <array>
+#include <string>
+
+#include "framework/TavSprite.h"
+#include "framework/TavText.h"
+
+class QuestionBox : public TavObject {
+ public:
+  static constexpr int kBoxes = 4;
+
+  Ref<TavSprite> mcQuestionBox;
+  std::array<Ref<TavSprite>, kBoxes> mcChoiceBox;        // boxes 1..4 at [0..3]
+  std::array<Ref<TavSprite>, kBoxes> mcChoiceBoxShadow;  // their ground shadows
+  Ref<TavSprite> mcChoiceBoxCorrect;
+  Ref<TavSprite> mcChoiceBoxIncorrect;
+  Ref<TavSprite> mcAnswerBox;
+  Ref<TavSprite> mcFlag;  // only while a flag question is up
+  Ref<TavText> lblQuestion;
+  Ref<TavText> lblAnswer;
+  std::array<Ref<TavText>, kBoxes> lblState;  // the names under the boxes
+
+  float QuestionBoxHeight = 0;
+  int StateBackWidth = 0, StateBackHeight = 0;
+  bool bShowCaptions = true;
+  int iAnswer = 0;
+  std::array<int, kBoxes> aryChoices{};
+  int MovingBox = 1;
+  float tQuestion = 0;
+  bool AnswerChosen = false;
+  int HighestChoiceShown = 0;
+  int AnswerLength = 0;
+  bool bProcessBoxMove = false;
+  bool bProcessAnswerMove = false;
+  float fShadowScale = 1;
+  float fFlagX = 0, fFlagY = 0;
+  int iQuestionType = 0;  // the type of the question shown (10: a flag question)
+  int iQuestionWrap = 38;  // the question's wrap width in characters, fewer on a narrowed panel
+
+  using TavObject::Set;
+  void Set(TavObject* pParent);
+  void ShowQuestion(const std::string& pQuestionData, float pTime);
+  void HideBox(int pBox, int pDirection);
+  void MoveBoxToCenter(int pBox);
+  void ShowAnswer(float pX, float pY);
+  void HideAnswer();
+  void HideQuestion();
+
+  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                      const std::string& pParam3, const std::string& pParam4) override;
+  using TavObject::Command;
+  void Update() override;
+  const char* ClassName() const override { return "QuestionBox"; }
+
+  // The answer box (1..4) whose rectangle holds the point strictly inside, 0 for none.
+  static int BoxAt(float pX, float pY);
+  // Where box n (1..4) rests: its slot, x cut to a whole number.
+  static float SlotX(int pBox);
+
+ private:
+  TavSprite* Box(int pBox) const;
+  TavSprite* Shadow(int pBox) const;
+  TavText* Caption(int pBox) const;
+  void StateShown(int pBox);
+  void Blink(TavSprite* pMarker, const std::string& pPrefix);
+  void RemoveFlag();
+  void MakeFlag(const std::string& pAbbrev);
+};
