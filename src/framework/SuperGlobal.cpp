@@ -295,8 +295,9 @@ std::string SuperGlobal::FloatToString(float pValue) {
 
 bool SuperGlobal::TryParseFloat(const std::string& pText, float& pOut) {
   std::string t = TrimAscii(pText);
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  if (t.empty()) return false;
+  const bool plus = !t.empty() && t[0] == '+';
+  if (plus) t.erase(0, 1);
+  if (t.empty() || (plus && t[0] == '-')) return false;  // one sign at most ("+-5" is no number)
   float v = 0;
   auto res = std::from_chars(t.data(), t.data() + t.size(), v);
   if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
@@ -306,8 +307,9 @@ bool SuperGlobal::TryParseFloat(const std::string& pText, float& pOut) {
 
 bool SuperGlobal::TryParseInt(const std::string& pText, int& pOut) {
   std::string t = TrimAscii(pText);
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  if (t.empty()) return false;
+  const bool plus = !t.empty() && t[0] == '+';
+  if (plus) t.erase(0, 1);
+  if (t.empty() || (plus && t[0] == '-')) return false;  // one sign at most ("+-5" is no number)
   int v = 0;
   auto res = std::from_chars(t.data(), t.data() + t.size(), v);
   if (res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;

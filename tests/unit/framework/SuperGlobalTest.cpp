@@ -295,7 +295,8 @@ TEST(SuperGlobalNumbers, InvariantTextBothWays) {
     float value;
   };
   const Parse parses[] = {{" 12.5 ", true, 12.5f}, {"+3", true, 3}, {"1,5", false, 0}, {"", false, 0},
-                          {"abc", false, 0},       {"7x", false, 0}, {"inf", false, 0}};
+                          {"abc", false, 0},       {"7x", false, 0}, {"inf", false, 0}, {"+-0", false, 0},
+                          {"+-2.5", false, 0},     {"-+2", false, 0}};
   for (const Parse& p : parses) {
     float v = -1;
     EXPECT_EQ(SG::TryParseFloat(p.text, v), p.ok) << p.text;
@@ -306,6 +307,8 @@ TEST(SuperGlobalNumbers, InvariantTextBothWays) {
   EXPECT_EQ(SG::ParseInt("42"), 42);
   EXPECT_EQ(SG::ParseInt("4.2", -1), -1);
   EXPECT_EQ(SG::ParseInt(" -7 "), -7);
+  EXPECT_EQ(SG::ParseInt("+7"), 7);
+  EXPECT_EQ(SG::ParseInt("+-7", 99), 99);  // one sign at most
 }
 
 }  // namespace
