@@ -1,13 +1,15 @@
 #pragma once
 // The game's logo, sized to a share of the screen height (the main menu and the information
-// screen show it).
+// screen show it). It is a physical object: the main menu gives it a kinematic body that the
+// falling stars bounce off.
 #include "framework/TavSprite.h"
+#include "physics/PhysicsObject.h"
 
-class Logo : public TavObject {
+class Logo : public PhysicsObject {
  public:
   Ref<TavSprite> mcLogo;
 
-  using TavObject::Set;
+  using PhysicsObject::Set;
   void Set(TavObject* pParent, float pVerticalPercent);
   float FullWidth() override;
   float FullHeight() override;

@@ -2,6 +2,7 @@
 // object and what the background music does when it appears.
 #include "physics/TestScreen.h"
 #include "shell/Main.h"
+#include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
 
 namespace {
@@ -15,8 +16,8 @@ Main::ScreenEntry Entry(const char* screenName, const char* sceneObjectName, Mai
 const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
   static const std::vector<ScreenEntry> table = {
       Entry<QuenSplash>("Quen Splash", "Main: QuenSplash", Music::On),
+      Entry<MainMenu>("Main Menu", "Main: MainMenu", Music::On),
       // Screens still to be built show as the empty screen skeleton under their own names.
-      Entry<GameScreenTemplate>("Main Menu", "Main: MainMenu", Music::On),
       Entry<GameScreenTemplate>("Profile Choose", "Main: ProfileChoose", Music::On),
       Entry<GameScreenTemplate>("Create Player", "Main: CreatePlayer", Music::On),
       Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
