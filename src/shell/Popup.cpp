@@ -50,20 +50,28 @@ void Popup::Set(TavObject* pParent, const std::string& pButtons, bool pFadeUp) {
     }
   }
 
-  // The row of buttons, centred under the speech bubble (the game area's centre until the
-  // talking state is there) and kept inside the game area.
-  float bubbleX = 0, stateY = global::Conv(50), bubbleY = 0, stateHalfHeight = 0;
+  // The talking state: the current player's state, a random one for the guest.
+  TavObject* parent = Parent;
+  const std::string profile = parent ? parent->Command("GetCurrentProfile", "", "", "", "") : "";
+  const std::string stateID = parent ? parent->Command("StateFromProfileNumber", profile, "", "", "") : "";
+  TalkingState* talking = NewObject<TalkingState>("Popup: TalkingState");
+  talking->Set(this, global::ParseInt(stateID, 0));
+  AddChild(talking, 2, true);
+  talking->SetXY(0, global::Conv(50));
+  mcTalkingState = talking;
+
+  // The row of buttons, centred under the speech bubble and kept inside the game area.
   if (NumButtons > 0) {
     float s = SpacingX * static_cast<float>(NumButtons - 1);
     for (int i = 0; i < NumButtons; ++i) s += aryButtons[static_cast<std::size_t>(i)]->CurrWidth();
     Button* first = aryButtons[0];
-    float x = bubbleX + first->CurrWidth() * 0.5f - s * 0.5f;
+    float x = talking->BubbleX() + first->CurrWidth() * 0.5f - s * 0.5f;
     const float overhang = global::X(50) + (x - first->CurrWidth() * 0.5f) + s - global::X(100);
     if (overhang > 0) x -= overhang;
+    const float bubbleBottom = talking->CurrY + talking->BubbleY() - talking->CurrHeight() * 0.5f;
     for (int i = 0; i < NumButtons; ++i) {
       Button* b = aryButtons[static_cast<std::size_t>(i)];
-      const float y = stateY + bubbleY - stateHalfHeight - b->CurrHeight() * 0.5f - 18 * k;
-      b->SetXY(x, y);
+      b->SetXY(x, bubbleBottom - b->CurrHeight() * 0.5f - 18 * k);
       if (i + 1 < NumButtons) x += b->CurrWidth() * 0.5f + SpacingX + aryButtons[static_cast<std::size_t>(i + 1)]->CurrWidth() * 0.5f;
     }
   }
@@ -75,7 +83,7 @@ void Popup::Set(TavObject* pParent, const std::string& pButtons, bool pFadeUp) {
 }
 
 void Popup::AddSpeech(const std::string& pText) {
-  if (TavObject* t = mcTalkingState) t->Command("Say", pText, "", "", "");
+  if (TalkingState* t = mcTalkingState) t->AddSpeech(pText);
 }
 
 void Popup::Close() {

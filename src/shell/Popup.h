@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "facts/TalkingState.h"
 #include "framework/TavSprite.h"
 #include "shell/Button.h"
 
@@ -16,8 +17,8 @@ class Popup : public TavObject {
   Ref<TavObject> oMain;
   Ref<TavObject> Delegate;
   std::array<Ref<Button>, kMaxButtons> aryButtons;
-  // The player's state character saying the popup's text; filled once talking states exist.
-  Ref<TavObject> mcTalkingState;
+  // The player's own state (a random one for the guest) saying the popup's text.
+  Ref<TalkingState> mcTalkingState;
   int NumButtons = 0;
   float SpacingX = 0;
   int ButtonWidth = 110;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/TalkingState.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
@@ -387,8 +388,9 @@ void PrintTo(const PopupRowCase& c, std::ostream* os) { *os << c.width << "x" <<
 class PopupRow : public ::testing::TestWithParam<PopupRowCase> {};
 
 // The buttons share the game width less the gaps, never wider than 180 screen-scaled pixels,
-// in a row centred on the popup, and a tap on one of them at its place on the screen is the
-// popup's one answer.
+// in a row 18 screen-scaled pixels under the talking state's bubble, centred under the
+// bubble's body unless that would pass the right edge of the game area, and a tap on one of
+// them at its place on the screen is the popup's one answer.
 TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
   const PopupRowCase c = GetParam();
   BenchGame g(c.width, c.height);
@@ -406,12 +408,15 @@ TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
   ASSERT_EQ(popup->NumButtons, n);
   const float k = global::ScreenScale();
   EXPECT_NEAR(popup->SpacingX, c.spacing, 1e-3);
+  TalkingState* talking = popup->mcTalkingState;
+  ASSERT_NE(talking, nullptr);
+  const float bubbleBottom = talking->CurrY + talking->BubbleY() - talking->CurrHeight() / 2;
   float left = 1e9f, right = -1e9f;
   for (int i = 0; i < n; ++i) {
     Button* b = popup->aryButtons[static_cast<std::size_t>(i)];
     EXPECT_EQ(b->GameObject()->Name(), "Popup: Button " + global::GetFromList(c.buttons, i + 1, "|"));
     EXPECT_NEAR(b->CurrWidth(), c.buttonWidth, 1e-3) << i;
-    EXPECT_NEAR(b->CurrY, global::Conv(50) - b->CurrHeight() / 2 - 18 * k, 1e-3) << i;
+    EXPECT_NEAR(b->CurrY, bubbleBottom - b->CurrHeight() / 2 - 18 * k, 1e-3) << i;
     if (i > 0) {
       Button* prev = popup->aryButtons[static_cast<std::size_t>(i - 1)];
       EXPECT_NEAR((b->CurrX - b->CurrWidth() / 2) - (prev->CurrX + prev->CurrWidth() / 2), c.spacing, 1e-2) << i;
@@ -419,7 +424,8 @@ TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
     left = std::min(left, b->CurrX - b->CurrWidth() / 2);
     right = std::max(right, b->CurrX + b->CurrWidth() / 2);
   }
-  EXPECT_NEAR(left + right, 0, 1e-2);  // centred on the popup
+  const float pushedBack = std::max(0.0f, global::X(50) + talking->BubbleX() + (right - left) / 2 - global::X(100));
+  EXPECT_NEAR((left + right) / 2, talking->BubbleX() - pushedBack, 1e-2);
   EXPECT_GE(global::X(50) + left, -1e-2);
   EXPECT_LE(global::X(50) + right, global::GameWidth() + 1e-2);
 
