@@ -16,6 +16,10 @@ constexpr float kAnswerWidth = 550;       // the answer bubble's width
 constexpr float kAnswerTextDrop = 131.5f;  // the bubble's text centre below its top edge, at 1x
 constexpr float kFlagHeight = 400;
 constexpr float kFlagMaxWidth = 630;
+constexpr float kFlagMaxShare = 0.9f;      // and never wider than this share of the game area
+constexpr float kFullBoxWidth = 168.3f;    // an answer box at full size, on a 1024-pixel screen
+constexpr float kBubbleEdge = 8;           // the bubble keeps this far from the game area's sides
+constexpr float kRowEdge = 2;              // a narrowed row of boxes keeps this far from the sides
 constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
 
 // A sprite part of the question box: picture, layer, resolution factor, hidden; its timeline
@@ -62,6 +66,11 @@ TavText* QuestionBox::Caption(int pBox) const {
 
 float QuestionBox::SlotX(int pBox) { return std::trunc(global::StateBoxX(pBox)); }
 
+float QuestionBox::BoxPictureWidth() {
+  const float span = global::StateBoxX(kBoxes) - global::StateBoxX(1);
+  return std::min(global::ChoiceBoxWidth(), global::GameWidth() - span - 2 * global::Conv(kRowEdge));
+}
+
 int QuestionBox::BoxAt(float pX, float pY) {
   int hit = 0;
   for (int n = 1; n <= kBoxes; ++n)
@@ -72,6 +81,14 @@ int QuestionBox::BoxAt(float pX, float pY) {
 }
 
 // ---------------------------------------------------------------- building
+
+// On a slim phone the four boxes at full width would overlap and run off both sides: they
+// keep their height and lose only as much width as the row needs to fit.
+void QuestionBox::FitBoxPicture(TavSprite* pPicture) {
+  pPicture->SetWidth(global::ChoiceBoxWidth(), true);
+  const float width = BoxPictureWidth();
+  if (width < global::ChoiceBoxWidth()) pPicture->SetWidth(width, false);
+}
 
 void QuestionBox::Set(TavObject* pParent) {
   Parent = pParent;
@@ -97,20 +114,20 @@ void QuestionBox::Set(TavObject* pParent) {
   for (int n = 1; n <= kBoxes; ++n) {
     const std::size_t i = static_cast<std::size_t>(n - 1);
     TavSprite* box = Part(this, "QuestionBox: mcChoiceBox" + std::to_string(n), "ChoiceBox", 1, true);
-    box->SetWidth(boxWidth, true);
+    FitBoxPicture(box);
     mcChoiceBox[i] = box;
 
     TavSprite* shadow = Part(this, "QuestionBox: mcChoiceBoxShadow" + std::to_string(n), "ChoiceBoxShadow", 1.5f, false);
-    if (shadow->FullWidth() > 0) fShadowScale = boxWidth * 0.94f / shadow->FullWidth();
+    if (shadow->FullWidth() > 0) fShadowScale = BoxPictureWidth() * 0.94f / shadow->FullWidth();
     shadow->SetScale(fShadowScale);
     mcChoiceBoxShadow[i] = shadow;
   }
 
   TavSprite* correct = Part(this, "QuestionBox: mcChoiceBoxCorrect", "ChoiceBoxCorrect", 2, true);
-  correct->SetWidth(boxWidth, true);
+  FitBoxPicture(correct);
   mcChoiceBoxCorrect = correct;
   TavSprite* incorrect = Part(this, "QuestionBox: mcChoiceBoxIncorrect", "ChoiceBoxIncorrect", 2, true);
-  incorrect->SetWidth(boxWidth, true);
+  FitBoxPicture(incorrect);
   mcChoiceBoxIncorrect = incorrect;
 
   // The bubble hangs from the tip of its tail: 53 % across its top edge.
@@ -119,7 +136,7 @@ void QuestionBox::Set(TavObject* pParent) {
   bubble->Set("AnswerBox" + global::ResPostfix(true, true));
   AddChild(bubble, 10, true);
   bubble->ScaleFactor = global::ResScaleFactor(true, true);
-  bubble->SetWidth(std::min(kAnswerWidth * s, global::GameWidth()), true);
+  bubble->SetWidth(std::min(kAnswerWidth * s, global::GameWidth() - 2 * kBubbleEdge * s), true);
   bubble->TargetDelegate = this;
   bubble->SetVisible(false, true);
   mcAnswerBox = bubble;
@@ -225,7 +242,9 @@ void QuestionBox::MakeFlag(const std::string& pAbbrev) {
   AddChild(flag, 92, true);
   flag->ScaleFactor = global::ResScaleFactor(false, true);
   flag->SetHeight(kFlagHeight * s, true);
-  if (flag->CurrWidth() > kFlagMaxWidth * s) flag->SetWidth(kFlagMaxWidth * s, true);
+  // A wide flag is held to the panel's width, and on a narrow phone to the game area.
+  const float widest = std::min(kFlagMaxWidth * s, kFlagMaxShare * global::GameWidth());
+  if (flag->CurrWidth() > widest) flag->SetWidth(widest, true);
   flag->TargetDelegate = this;
   // It rests just below the row of boxes and waits outside the left edge until the question
   // is up.
@@ -310,7 +329,15 @@ void QuestionBox::ShowAnswer(float pX, float pY) {
   } else {
     answer->SetLineSpacing(0);
   }
-  bubble->SetXY(pX, pY);
+  // The tail goes on the given point, unless the bubble would then leave the game area: it
+  // slides back inside and its tail still points at the speaker.
+  float x = pX;
+  const float width = bubble->CurrWidth();
+  const float overLeft = 0 - (x - bubble->OffsetX * width);
+  const float overRight = x + (1 - bubble->OffsetX) * width - global::GameWidth();
+  if (overLeft > 0) x += overLeft;
+  else if (overRight > 0) x -= overRight;
+  bubble->SetXY(x, pY);
   answer->SetXY(bubble->CurrX - 0.03f * bubble->CurrWidth(), bubble->CurrY + offset);
   bubble->SetAlpha(0);
   answer->SetAlpha(0);
@@ -348,7 +375,9 @@ void QuestionBox::StateShown(int pBox) {
   if (bShowCaptions && caption) caption->SetVisible(true, true);
   if (!shadow) return;
   // The shadow sits under the state's feet: higher when a caption takes the box's lower band.
-  shadow->SetXY(global::StateBoxX(pBox) + 1, global::StateBoxY() - (bShowCaptions ? 52 : 73) * s);
+  // Boxes narrowed for a slim screen take their shadows up with them, so that they stay in.
+  const float boxShare = std::min(1.0f, global::ChoiceBoxWidth() / (kFullBoxWidth * s));
+  shadow->SetXY(global::StateBoxX(pBox) + 1, global::StateBoxY() - (bShowCaptions ? 52 : 73) * s * boxShare);
   shadow->SetAlpha(0);
   shadow->SetScaleX(0.4f);
   shadow->SetVisible(true, true);

@@ -65,9 +65,13 @@ class QuestionBox : public TavObject {
   static int BoxAt(float pX, float pY);
   // Where box n (1..4) rests: its slot, x cut to a whole number.
   static float SlotX(int pBox);
+  // How wide the box pictures are drawn: the answer box width, less on a screen so slim that
+  // the row would not fit in the game area.
+  static float BoxPictureWidth();
 
  private:
   TavSprite* Box(int pBox) const;
+  void FitBoxPicture(TavSprite* pPicture);
   TavSprite* Shadow(int pBox) const;
   TavText* Caption(int pBox) const;
   void StateShown(int pBox);
