@@ -30,6 +30,10 @@ bool StrictInt(const std::string& text, long long& out) {
     negative = t[0] == '-';
     t.erase(0, 1);
   }
+  // Leading zeros do not make a number bigger.
+  const std::size_t digits = t.find_first_not_of('0');
+  if (digits != std::string::npos && digits > 0 && digits < t.size()) t.erase(0, digits);
+  else if (digits == std::string::npos && t.size() > 1) t = "0";
   if (t.empty() || t.size() > 18) {
     if (t.empty()) return false;
     for (char c : t)

@@ -5,7 +5,11 @@
 //
 // Input: one step per line; a line starting with '!' clears the queue first, and lines go in
 // turn to the picture and to the caption.
+//
+// FUZZ_NO_DRAW=1 skips drawing the last frame (see README.md: SDL's software rasteriser itself
+// crashes on some huge triangles, which stops every run that draws soon after it starts).
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     targets[added % 2]->AddTarget(clear ? line.substr(1) : line, clear);
     ++added;
   }
+  static const bool draw = std::getenv("FUZZ_NO_DRAW") == nullptr;
   for (int frame = 0; frame < 8; ++frame) {
-    engine.RunFrame(frame == 7);
+    engine.RunFrame(draw && frame == 7);
     for (TavObject* t : targets) {
       FUZZ_CHECK(t->MovingTarget || t->TargetQueue().empty(), "steps left waiting with nothing running");
       FUZZ_CHECK(static_cast<int>(t->TargetQueue().size()) <= added, "more steps waiting than were queued");
