@@ -1,6 +1,13 @@
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
+#include "facts/Flashcards.h"
+#include "facts/Learn.h"
+#include "facts/Info.h"
 #include "physics/TestScreen.h"
+#include "players/CreatePlayer.h"
+#include "players/ProfileChoose.h"
+#include "players/EditPlayers.h"
+#include "players/Settings.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -18,16 +25,16 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<QuenSplash>("Quen Splash", "Main: QuenSplash", Music::On),
       Entry<MainMenu>("Main Menu", "Main: MainMenu", Music::On),
       // Screens still to be built show as the empty screen skeleton under their own names.
-      Entry<GameScreenTemplate>("Profile Choose", "Main: ProfileChoose", Music::On),
-      Entry<GameScreenTemplate>("Create Player", "Main: CreatePlayer", Music::On),
+      Entry<ProfileChoose>("Profile Choose", "Main: ProfileChoose", Music::On),
+      Entry<CreatePlayer>("Create Player", "Main: CreatePlayer", Music::On),
       Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
-      Entry<GameScreenTemplate>("Info", "Main: Info", Music::On),
-      Entry<GameScreenTemplate>("Settings", "Main: Settings", Music::On),
-      Entry<GameScreenTemplate>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<Info>("Info", "Main: Info", Music::On),
+      Entry<Settings>("Settings", "Main: Settings", Music::On),
+      Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
       Entry<GameScreenTemplate>("Stack Game", "Main: StackGame", Music::Off),
       Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
-      Entry<GameScreenTemplate>("Learn", "Main: Learn", Music::Off),
-      Entry<GameScreenTemplate>("Flashcards", "Main: Flashcards", Music::Off),
+      Entry<Learn>("Learn", "Main: Learn", Music::Off),
+      Entry<Flashcards>("Flashcards", "Main: Flashcards", Music::Off),
       Entry<GameScreenTemplate>("Pile Up", "Main: PileUp", Music::Off),
       Entry<GameScreenTemplate>("Map It", "Main: MapIt", Music::Off),
       Entry<GameScreenTemplate>("Puzzler", "Main: Puzzler", Music::Off),
