@@ -2,12 +2,7 @@
 // object and what the background music does when it appears.
 #include "facts/Flashcards.h"
 #include "facts/Learn.h"
-#include "facts/Info.h"
 #include "physics/TestScreen.h"
-#include "players/CreatePlayer.h"
-#include "players/ProfileChoose.h"
-#include "players/EditPlayers.h"
-#include "players/Settings.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -25,12 +20,12 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<QuenSplash>("Quen Splash", "Main: QuenSplash", Music::On),
       Entry<MainMenu>("Main Menu", "Main: MainMenu", Music::On),
       // Screens still to be built show as the empty screen skeleton under their own names.
-      Entry<ProfileChoose>("Profile Choose", "Main: ProfileChoose", Music::On),
-      Entry<CreatePlayer>("Create Player", "Main: CreatePlayer", Music::On),
+      Entry<GameScreenTemplate>("Profile Choose", "Main: ProfileChoose", Music::On),
+      Entry<GameScreenTemplate>("Create Player", "Main: CreatePlayer", Music::On),
       Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
-      Entry<Info>("Info", "Main: Info", Music::On),
-      Entry<Settings>("Settings", "Main: Settings", Music::On),
-      Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<GameScreenTemplate>("Info", "Main: Info", Music::On),
+      Entry<GameScreenTemplate>("Settings", "Main: Settings", Music::On),
+      Entry<GameScreenTemplate>("Edit Players", "Main: EditPlayers", Music::On),
       Entry<GameScreenTemplate>("Stack Game", "Main: StackGame", Music::Off),
       Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),
