@@ -3,6 +3,8 @@
 #include "facts/Flashcards.h"
 #include "facts/Learn.h"
 #include "physics/TestScreen.h"
+#include "players/CreatePlayer.h"
+#include "players/ProfileChoose.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -20,8 +22,8 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<QuenSplash>("Quen Splash", "Main: QuenSplash", Music::On),
       Entry<MainMenu>("Main Menu", "Main: MainMenu", Music::On),
       // Screens still to be built show as the empty screen skeleton under their own names.
-      Entry<GameScreenTemplate>("Profile Choose", "Main: ProfileChoose", Music::On),
-      Entry<GameScreenTemplate>("Create Player", "Main: CreatePlayer", Music::On),
+      Entry<ProfileChoose>("Profile Choose", "Main: ProfileChoose", Music::On),
+      Entry<CreatePlayer>("Create Player", "Main: CreatePlayer", Music::On),
       Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
       Entry<GameScreenTemplate>("Info", "Main: Info", Music::On),
       Entry<GameScreenTemplate>("Settings", "Main: Settings", Music::On),
