@@ -1,10 +1,13 @@
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
 #include "facts/Flashcards.h"
+#include "facts/Info.h"
 #include "facts/Learn.h"
 #include "physics/TestScreen.h"
 #include "players/CreatePlayer.h"
+#include "players/EditPlayers.h"
 #include "players/ProfileChoose.h"
+#include "players/Settings.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -25,9 +28,9 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<ProfileChoose>("Profile Choose", "Main: ProfileChoose", Music::On),
       Entry<CreatePlayer>("Create Player", "Main: CreatePlayer", Music::On),
       Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
-      Entry<GameScreenTemplate>("Info", "Main: Info", Music::On),
-      Entry<GameScreenTemplate>("Settings", "Main: Settings", Music::On),
-      Entry<GameScreenTemplate>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<Info>("Info", "Main: Info", Music::On),
+      Entry<Settings>("Settings", "Main: Settings", Music::On),
+      Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
       Entry<GameScreenTemplate>("Stack Game", "Main: StackGame", Music::Off),
       Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),

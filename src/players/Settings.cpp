@@ -1,0 +1,151 @@
+#include "players/Settings.h"
+
+#include "framework/global.h"
+#include "physics/TavPhysics.h"
+
+void Settings::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
+                   TavPhysics* pPhysics) {
+  Parent = pParent;
+  TargetDelegate = this;
+  if (pPhysics) pPhysics->mcOwner = this;
+  fWidth = global::GameHeight() * 2.0f / 3.0f;
+  if (fWidth > global::GameWidth()) fWidth = 0.95f * global::GameWidth();
+  CurrentProfile = global::ParseInt(Ask("GetCurrentProfile"), -1);
+
+  BackgroundImage* background = NewObject<BackgroundImage>("Settings: Background");
+  background->Set("Wood", false, true);
+  AddChild(background, 0, true);
+  mcBackground = background;
+
+  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonOtherApps",
+                           "BuildButtonEditPlayers", "BuildButtonBack"})
+    AddTarget(std::string(step) + ",0.02,linear", false);
+}
+
+std::string Settings::Ask(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2) {
+  TavObject* parent = Parent;
+  return parent ? parent->Command(pCommand, pParam1, pParam2, "", "") : "";
+}
+
+void Settings::BuildHeader() {
+  PageHeader* header = NewObject<PageHeader>("Settings: PageHeader");
+  header->Set("Settings", false);
+  AddChild(header, 2, true);
+  header->SetXY(0, 0);
+  // Made during the cross-fade, it takes the screen's alpha, which the fade then carries on.
+  header->SetAlpha(CurrAlpha);
+  mcPageHeader = header;
+}
+
+Button* Settings::BuildButton(const std::string& pCaption) {
+  Button* b = NewObject<Button>("Settings: Button " + pCaption);
+  b->Set(this, pCaption, 2);
+  AddChild(b, 5, true);
+  b->Delegate = this;
+  b->SetWidth(fWidth, true);
+  b->SetAlpha(0);
+  b->FadeUp(0.5f, -1);
+  return b;
+}
+
+void Settings::UpdateSoundButtons() {
+  if (Button* music = mcButtonMusic) {
+    const std::string text = Ask("GetMusic") == "NO" ? "Music: OFF" : "Music: ON";
+    music->SetText(text);
+    music->SetValue(text);
+  }
+  if (Button* sound = mcButtonSound) {
+    const std::string text = Ask("GetSound") == "NO" ? "Sounds: OFF" : "Sounds: ON";
+    sound->SetText(text);
+    sound->SetValue(text);
+  }
+}
+
+std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
+  if (pType == 10) {
+    BackButtonPressed = true;
+    NewScreen("Info");
+    return "";
+  }
+  for (TavObject* b : {static_cast<TavObject*>(mcButtonMusic.Get()), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonOtherApps.Get()),
+                       static_cast<TavObject*>(mcButtonEditPlayers.Get()), static_cast<TavObject*>(mcButtonBack.Get())})
+    if (b) b->TouchEvent(pTouchID, pType, pX, pY);
+  return "";
+}
+
+std::string Settings::Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                              const std::string& pParam3, const std::string& pParam4) {
+  const float gap = global::Conv(20);
+  if (pCommand == "TargetCompleted") {
+    const std::string& step = pParam1;
+    if (step == "BuildHeader") {
+      BuildHeader();
+    } else if (step == "BuildButtonMusic") {
+      Button* b = BuildButton("Music: ON");
+      PageHeader* header = mcPageHeader;
+      const float headerHeight = header ? header->CurrHeight() : 0;
+      b->SetXY(global::X(50), global::Y(100) - headerHeight - b->CurrHeight() / 2 - global::Conv(88));
+      mcButtonMusic = b;
+    } else if (step == "BuildButtonSound") {
+      Button* b = BuildButton("Sounds: ON");
+      if (Button* music = mcButtonMusic) b->SetXY(global::X(50), music->CurrY - music->CurrHeight() - gap);
+      mcButtonSound = b;
+      UpdateSoundButtons();
+    } else if (step == "BuildButtonOtherApps") {
+      OtherAppsToggle* toggle = NewObject<OtherAppsToggle>("Settings: Button Other Apps");
+      toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f), -global::Conv(2), -1, -1);
+      AddChild(toggle, 5, true);
+      if (Button* sound = mcButtonSound) toggle->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      toggle->SetAlpha(0);
+      toggle->FadeUp(0.5f, -1);
+      mcButtonOtherApps = toggle;
+    } else if (step == "BuildButtonEditPlayers") {
+      Button* b = BuildButton("Edit Players");
+      if (OtherAppsToggle* apps = mcButtonOtherApps)
+        b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - global::Conv(80));
+      mcButtonEditPlayers = b;
+    } else if (step == "BuildButtonBack") {
+      Button* b = BuildButton("Back");
+      b->SetHeight(global::Conv(92), true);
+      b->SetWidth(fWidth, true);
+      b->SetXY(global::X(50), global::BottomMargin() + b->CurrHeight() / 2 + global::Conv(10));
+      mcButtonBack = b;
+    }
+    return "";
+  }
+  if (pCommand == "ButtonClick") {
+    const std::string& value = pParam1;
+    if (value == "Music: ON") {
+      // The music stops at once rather than fading: the player asked for silence.
+      if (TavObject* parent = Parent) parent->Command("sound", "Music", "Off", "Immediate", "");
+      Ask("SetMusic", "NO");
+      UpdateSoundButtons();
+    } else if (value == "Music: OFF") {
+      Ask("SetMusic", "YES");
+      Ask("sound", "Music", "On");
+      UpdateSoundButtons();
+    } else if (value == "Sounds: ON") {
+      Ask("SetSound", "NO");
+      UpdateSoundButtons();
+    } else if (value == "Sounds: OFF") {
+      Ask("SetSound", "YES");
+      UpdateSoundButtons();
+    } else if (value == "Edit Players") {
+      NewScreen("Edit Players");
+    } else if (value == "Back") {
+      NewScreen("Info");
+    }
+    return "";
+  }
+  if (pCommand == "StateData" || pCommand == "sound" || pCommand == "RandomNumber" || pCommand == "GetKey" ||
+      pCommand == "SetKey" || pCommand == "GetCurrentProfile" || pCommand == "StateFromProfileNumber")
+    return Parent ? Parent->Command(pCommand, pParam1, pParam2, pParam3, pParam4) : "";
+  return "";
+}
+
+void Settings::Destroy() {
+  GameScreen::Destroy();
+  ClearTarget();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The settings screen: switches for the music and the sound effects that name their current
+// state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,
+// and "Back" (and the back key) to the information screen.
+#include <string>
+
+#include "shell/BackgroundImage.h"
+#include "shell/Button.h"
+#include "shell/GameScreen.h"
+#include "shell/PageHeader.h"
+#include "players/OtherAppsToggle.h"
+
+class Settings : public GameScreen {
+ public:
+  Ref<BackgroundImage> mcBackground;
+  Ref<PageHeader> mcPageHeader;
+  Ref<Button> mcButtonMusic, mcButtonSound, mcButtonEditPlayers, mcButtonBack;
+  Ref<OtherAppsToggle> mcButtonOtherApps;
+  int CurrentProfile = -1;
+  float fWidth = 0;
+
+  void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
+           TavPhysics* pPhysics) override;
+  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // The music and sound buttons read the stored switches: "Music: ON" or "Music: OFF",
+  // "Sounds: ON" or "Sounds: OFF".
+  void UpdateSoundButtons();
+  std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                      const std::string& pParam3, const std::string& pParam4) override;
+  void Destroy() override;
+  const char* ClassName() const override { return "Settings"; }
+
+ private:
+  std::string Ask(const std::string& pCommand, const std::string& pParam1 = "", const std::string& pParam2 = "");
+  Button* BuildButton(const std::string& pCaption);
+  void BuildHeader();
+};
