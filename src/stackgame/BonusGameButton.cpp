@@ -94,8 +94,11 @@ float BonusGameButton::CurrHeight() {
 
 std::string BonusGameButton::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject::TouchEvent(pTouchID, pType, pX, pY);
-  // A hidden button (the screen hides them while a state flies in) is not there to be tapped.
-  if (pType != 1 || IsLocked() || !CurrVisible || !VisibleFromParent) return "";
+  // A hidden button (the screen hides them while a state flies in) is not there to be tapped;
+  // a container hidden above it shows in its picture's flag.
+  TavSprite* picture = mcButton;
+  if (pType != 1 || IsLocked() || !CurrVisible || !VisibleFromParent || !picture || !picture->VisibleFromParent)
+    return "";
   if (!global::TapInBox(pX, pY, CurrX, CurrY, CurrWidth(), CurrHeight())) return "";
   if (TavObject* p = Parent) p->Command("ButtonClick", "BonusGame" + std::to_string(iGame), "", "", "");
   return "";

@@ -222,11 +222,21 @@ TEST_F(BonusGameButtonTest, AnOpenButtonClicksOnlyStrictlyInsideItsPictureALocke
       }
     }
   }
-  // A hidden button is not there to be tapped.
+  // A hidden button is not there to be tapped, whether it or the screen was hidden; shown
+  // again, it clicks.
+  open->SetScale(1);
+  auto clicksAfterTap = [&] {
+    g.bench->heard.clear();
+    open->TouchEvent(0, 1, 200, 300);
+    return g.bench->Of("ButtonClick").size();
+  };
   open->SetVisible(false, true);
-  g.bench->heard.clear();
-  open->TouchEvent(0, 1, 200, 300);
-  EXPECT_TRUE(g.bench->Of("ButtonClick").empty());
+  EXPECT_EQ(clicksAfterTap(), 0u);
+  open->SetVisible(true, true);
+  g.bench->SetVisible(false, true);
+  EXPECT_EQ(clicksAfterTap(), 0u);
+  g.bench->SetVisible(true, true);
+  EXPECT_EQ(clicksAfterTap(), 1u);
 }
 
 TEST_F(BonusGameButtonTest, AFingerOnTheScreenReachesTheButtonsThroughTheDriver) {
