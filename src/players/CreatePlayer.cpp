@@ -238,6 +238,8 @@ void CreatePlayer::ShowStates(float pPercent) {
     state->SetScale(state->ScaleToFitBox(std::floor(187 * s), std::floor(107 * s)));
     label->SetScale(0.6f * s);
     const float y = StateCenterY - R * std::sin(theta);
+    // The last row on either side would sit on the frame itself, faint and cut: leave it out.
+    if (std::fabs(y - StateBoxY) >= 0.49f * StateBoxHeight) continue;
     const float pull = g * (1 - std::cos(theta));
     const platform::Vec2 centre = state->RealCenterOffset();
     state->SetXY(StateCenterX - pull + centre.x, y + centre.y);
@@ -267,7 +269,7 @@ void CreatePlayer::ShowStates(float pPercent) {
       }
       highlight->SetXY(global::X(50), y);
       highlight->SetHeight(110 * s, false);
-      highlightShown = std::fabs(y - StateBoxY) < 0.49f * StateBoxHeight;
+      highlightShown = true;
     }
   }
   for (int i = 0; i < kNumStatesMax; ++i) {
@@ -278,7 +280,8 @@ void CreatePlayer::ShowStates(float pPercent) {
     aryShown[i] = drawn[i];
   }
   if (TavSprite* highlight = mcStateHighlight) {
-    if (highlight->CurrVisible != highlightShown) highlight->SetVisible(highlightShown, true);
+    if (bHighlightShown != highlightShown) highlight->SetVisible(highlightShown, true);
+    bHighlightShown = highlightShown;
     if (highlightShown) highlight->SetAlpha(CurrAlpha);
   }
 }

@@ -83,4 +83,5 @@ class CreatePlayer : public GameScreen {
   float aryRowY[kNumStatesMax] = {};
   bool aryShown[kNumStatesMax] = {};
   bool bBandBuilt = false;
+  bool bHighlightShown = false;
 };
