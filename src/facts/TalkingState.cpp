@@ -10,6 +10,9 @@ constexpr int kFirstState = 1;
 constexpr int kLastState = 50;
 
 // The character fits a box this big (times the screen scale), beside a bubble this wide.
+// Of the game area's width, character and bubble together take at most this share.
+constexpr float kMaxWidthShare = 0.96f;
+
 constexpr float kStateBoxWidth = 230.0f;
 constexpr float kStateBoxHeight = 132.0f;
 constexpr float kBubbleWidth = 488.0f;
@@ -33,7 +36,6 @@ float Dt() { return platform::Engine::Get().GetTime().deltaTime; }
 
 void TalkingState::Set(TavObject* pParent, int pStateID) {
   Parent = pParent;
-  const float s = global::ScreenScale();
   sSpeech = "";
   SpeechAlpha = 1;
   SpeechDuration = kDefaultSpeechDuration;
@@ -42,15 +44,10 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
   bMouthOpen = false;
   if (pStateID < kFirstState || pStateID > kLastState)
     pStateID = static_cast<int>(global::RandomNumber(kFirstState, kLastState, true));
-  fTextOffsetX = kTextRightOfPicture * s;
-  fTextOffsetY = 0;
-  fSpacing = global::Conv(kMouthToBubble);
 
   ::State* state = NewObject<::State>("TalkingState: State");
   state->Set(this, pStateID, true);
   AddChild(state, kStateDepth, true);
-  state->SetScale(state->ScaleToFitBox(kStateBoxWidth * s, kStateBoxHeight * s));
-  state->SetXY(0, 0);
   state->LookForward();
   mcPlayersState = state;
 
@@ -58,10 +55,43 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
   bubble->Set("SpeechBubble" + global::ResPostfix(true, true));
   AddChild(bubble, kBubbleDepth, true);
   bubble->ScaleFactor = global::ResScaleFactor(true, true);
-  if (bubble->RealWidth > 0) bubble->SetWidth(global::Conv(kBubbleWidth), true);
-  bubble->SetScale(global::Conv(kBubbleScale));
   mcSpeechBubble = bubble;
+
+  TavText* text = NewObject<TavText>("TalkingState: Speech");
+  text->SetWordWrap(kWrapCharacters);
+  text->Set(this, "Impact", "", "center", "center", kMaxCharacters);
+  AddChild(text, kTextDepth, true);
+  text->SetColor(0, 0, 0);
+  text->SetLineSpacing(kLineSpacing);
+  lblSpeech = text;
+
+  SpeechIndex = 1;
+  fSpeechTime = -1;
+  SpeechAlphaDir = 1;
+
+  // On a screen narrower than three quarters of its height, character and bubble side by side
+  // would not fit across: everything is drawn smaller there, in proportion.
+  Layout(global::ScreenScale());
+  const float room = kMaxWidthShare * global::GameWidth();
+  if (fTotalWidth > room) Layout(fUnit * room / fTotalWidth);
+}
+
+void TalkingState::Layout(float pUnit) {
+  fUnit = pUnit;
+  ::State* state = mcPlayersState;
+  TavSprite* bubble = mcSpeechBubble;
+  TavText* text = lblSpeech;
+  if (!state || !bubble || !text) return;
+  fTextOffsetX = kTextRightOfPicture * pUnit;
+  fTextOffsetY = 0;
+  fSpacing = kMouthToBubble * pUnit;
+
+  state->SetXY(0, 0);
+  state->SetScale(state->ScaleToFitBox(kStateBoxWidth * pUnit, kStateBoxHeight * pUnit));
+  if (bubble->RealWidth > 0) bubble->SetWidth(kBubbleWidth * pUnit, true);
+  bubble->SetScale(kBubbleScale * pUnit);
   const float bubbleWidth = bubble->CurrWidth();
+  text->SetScale(kTextScale * pUnit);
 
   // Character and bubble side by side, centred on the object's position.
   const float left = state->RealX() - state->CurrWidth() * 0.5f;
@@ -69,18 +99,6 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
   fTotalWidth = right - left;
   OffsetX = -(left + right) * 0.5f;
   fCentredOffsetX = OffsetX;
-  SpeechIndex = 1;
-  fSpeechTime = -1;
-  SpeechAlphaDir = 1;
-
-  TavText* text = NewObject<TavText>("TalkingState: Speech");
-  text->SetWordWrap(kWrapCharacters);
-  text->Set(this, "Impact", "", "center", "center", kMaxCharacters);
-  AddChild(text, kTextDepth, true);
-  text->SetScale(kTextScale * s);
-  text->SetColor(0, 0, 0);
-  text->SetLineSpacing(kLineSpacing);
-  lblSpeech = text;
 
   // Standing in the middle of the game area, the bubble must not pass its right edge.
   state->SetXY(OffsetX, 0);
@@ -92,7 +110,7 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
     state->SetXY(state->CurrX - excess, 0);
   }
 
-  SpeechBubbleY = state->MouthY() + kBubbleAboveMouth * s;
+  SpeechBubbleY = state->MouthY() + kBubbleAboveMouth * pUnit;
   bubble->SetXY(SpeechBubbleX, SpeechBubbleY);
   text->SetXY(bubble->CurrX + fTextOffsetX, bubble->CurrY + fTextOffsetY);
   const float stillOver = global::X(50) + bubble->CurrX + bubbleWidth * 0.5f - global::X(100);
@@ -102,7 +120,8 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
 // ---------------------------------------------------------------- sentences
 
 void TalkingState::AddSpeech(const std::string& pText) {
-  if (global::ItemInList(sSpeech, pText, "|")) return;
+  // An empty sentence would only make a silent pause in the list.
+  if (pText.empty() || global::ItemInList(sSpeech, pText, "|")) return;
   const bool first = sSpeech.empty();
   sSpeech = first ? pText : sSpeech + "|" + pText;
   if (first) DisplayText(pText);
@@ -129,7 +148,7 @@ void TalkingState::ClearSpeech(float pAdvanceTime) {
 
 float TalkingState::BubbleX() {
   TavSprite* bubble = mcSpeechBubble;
-  return (bubble ? bubble->CurrX : SpeechBubbleX) + kBubbleBodyShift * global::ScreenScale();
+  return (bubble ? bubble->CurrX : SpeechBubbleX) + kBubbleBodyShift * fUnit;
 }
 
 float TalkingState::BubbleY() {

@@ -13,8 +13,8 @@ class TalkingState : public TavObject {
  public:
   // Seconds of one sentence's cycle after Set: shown, faded out over 1 s, the next faded in.
   static constexpr float kDefaultSpeechDuration = 6.5f;
-  // The bubble's picture is wider than its body: the body's centre lies this far (times the
-  // screen scale) right of the picture's centre, past the tail.
+  // The bubble's picture is wider than its body: the body's centre lies this far (in layout
+  // units) right of the picture's centre, past the tail.
   static constexpr float kBubbleBodyShift = 35.0f;
   // The mouth opens and closes every kMouthFlapSeconds while a new sentence is being said, for
   // kTalkSecondsPerCharacter per character of it (never longer than the sentence's cycle).
@@ -37,6 +37,9 @@ class TalkingState : public TavObject {
   float fTextOffsetX = 0, fTextOffsetY = 0;
   float fSpacing = 0;
   float fTotalWidth = 0;
+  // One design pixel of the layout: the screen scale, or less where the screen is too narrow
+  // for character and bubble side by side at that scale.
+  float fUnit = 1;
   // OffsetX (of TavObject) holds the horizontal shift that centres character and bubble on the
   // object's position.
 
@@ -80,6 +83,8 @@ class TalkingState : public TavObject {
   bool MouthOpen() const { return bMouthOpen; }
 
  private:
+  // Sizes and places character, bubble and text for one design pixel of pUnit game pixels.
+  void Layout(float pUnit);
   void CycleStep(float pDeltaTime);
   void ApplySpeechAlpha();
   void StartTalking(const std::string& pText);
