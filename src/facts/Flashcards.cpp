@@ -21,9 +21,14 @@ constexpr float kNameY = 360, kCapitalY = 144, kNicknameY = 66, kBorderY = -26, 
                 kLandmarksY = -266;
 constexpr float kPictureX = -172, kPictureY = 255, kPictureBoxWidth = 204, kPictureBoxHeight = 119;
 constexpr float kFlagX = 173, kFlagY = 254, kFlagWidthShare = 0.88f;
+// Nearly square flags (Rhode Island's) would run out of the box at that width.
+constexpr float kFlagHeightShare = 0.9f;
 constexpr float kMapY = 254, kMapSize = 130;
 constexpr float kCheckY = -349, kCanadaX = -134, kMexicoX = 58;
 constexpr float kCheckScale = 0.92f;
+// The marks are drawn for the card as a tablet shows it (768 x 1024: the card at this scale);
+// where the card is held to a narrow phone's width they shrink with it to stay in the boxes.
+constexpr float kTabletCardScale = 1.064f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kArrowHeight = 100;
 constexpr float kArrowSpacing = 2;
@@ -251,6 +256,7 @@ void Flashcards::ShowFlag(const std::string& pAbbrev) {
   flag->ScaleFactor = global::ResScaleFactor(false, true);
   flag->SetScale(1);
   flag->SetWidth(kFlagWidthShare * fBoxWidth, true);
+  if (flag->CurrHeight() > kFlagHeightShare * fBoxHeight) flag->SetHeight(kFlagHeightShare * fBoxHeight, true);
   fFlagScale = flag->CurrScaleX;
   flag->SetXY(fFlagX, fFlagY);
   if (bFirstCard) {
@@ -265,7 +271,7 @@ void Flashcards::BuildCheck(Ref<TavSprite>& pSlot, const std::string& pName, flo
   check->Set("CheckBoxCheck" + global::ResPostfix(false, true));
   AddChild(check, 10, true);
   check->ScaleFactor = global::ResScaleFactor(false, true);
-  check->SetScale(kCheckScale * global::ScreenScale());
+  check->SetScale(kCheckScale * CardScale() / kTabletCardScale);
   check->SetXY(global::GameWidth() / 2 + pOffsetX * CardScale(), fCheckY);
   check->SetAlpha(0);
   check->FadeUp(kFadeSeconds, -1);
