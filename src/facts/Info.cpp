@@ -101,20 +101,26 @@ void Info::BuildBox() {
   fTextSpacing = 60 * global::ScreenScale();
 }
 
-TavText* Info::CreditText(const std::string& pRole, const std::string& pText, float pScale, float pDelay) {
+TavText* Info::CreditText(const std::string& pRole, const std::string& pText, float pScale, float pLineSpacing,
+                          float pDelay) {
   TavText* text = NewObject<TavText>("Info: " + pRole);
   text->Set(this, global::FontMain(), pText, "center", "top", 1000);
+  text->SetLineSpacing(pLineSpacing);
   AddChild(text, 10, true);
   text->SetXY(global::GameWidth() / 2, fTextY);
   text->SetScale(pScale);
   text->SetMaxCharacters(kCreditCharacters);
   // Narrow phones have less room across than the screen height gives: such a text shrinks to
   // the inside of the frame.
-  // The mesh measures in its own units; its measured height stands for the text's lines.
-  const float measuredHeight = text->CurrHeight();
-  const float width = measuredHeight > 0 ? text->CurrWidth() / measuredHeight * text->TextHeight() : 0;
+  // The mesh measures in its own units; its measured height stands for the text's lines. A
+  // new scale may pick another size of the font, so the fit is measured again.
   const float room = kCreditWidthShare * fWidth;
-  if (width > room) text->SetScale(pScale * room / width);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const float measuredHeight = text->CurrHeight();
+    const float width = measuredHeight > 0 ? text->CurrWidth() / measuredHeight * text->TextHeight() : 0;
+    if (width <= room) break;
+    text->SetScale(text->CurrScale * room / width * 0.995f);
+  }
   text->SetAlpha(0);
   text->FadeUp(0.5f, pDelay);
   return text;
@@ -125,13 +131,13 @@ void Info::BuildCredit(int pIndex, Ref<TavText>& pHeading, Ref<TavText>& pValue)
   const Credit& credit = Credits()[static_cast<std::size_t>(pIndex)];
   const float delay = 0.2f * static_cast<float>(pIndex);
   fTextY = fBoxTop - fBoxHeight * kCreditFractions[static_cast<std::size_t>(pIndex)] + fTextSpacing;
-  TavText* heading = CreditText("Credit Heading " + std::to_string(pIndex + 1), credit.heading, 0.52f * u, delay);
+  TavText* heading = CreditText("Credit Heading " + std::to_string(pIndex + 1), credit.heading, 0.52f * u, 0, delay);
   heading->SetColor(kHeadingR, kHeadingG, kHeadingB);
   pHeading = heading;
   fTextY -= fTextSpacing;
-  TavText* value = CreditText("Credit " + std::to_string(pIndex + 1), credit.value, credit.valueScale * u, delay + 0.1f);
+  TavText* value = CreditText("Credit " + std::to_string(pIndex + 1), credit.value, credit.valueScale * u, -0.03f,
+                               delay + 0.1f);
   value->SetColor(1, 1, 1);
-  value->SetLineSpacing(-0.03f);
   pValue = value;
 }
 

@@ -49,5 +49,6 @@ class Info : public GameScreen {
   Button* BuildButton(const std::string& pCaption);
   void BuildBox();
   void BuildCredit(int pIndex, Ref<TavText>& pHeading, Ref<TavText>& pValue);
-  TavText* CreditText(const std::string& pRole, const std::string& pText, float pScale, float pDelay);
+  TavText* CreditText(const std::string& pRole, const std::string& pText, float pScale, float pLineSpacing,
+                      float pDelay);
 };
