@@ -49,8 +49,18 @@ class Instructions : public TavObject {
   // The text size of the instruction lines for the game area's shape: narrower areas take
   // smaller text so that the lines keep to the box.
   static float LineTextScale(float pAspectRatio);
+  // The screen scale of the pictures beside the lines, less in a frame narrower than usual.
+  static float IllustrationScale();
 
  private:
   TavSprite* Picture(const std::string& pObjectName, const std::string& pPicture, float pZ);
-  void Illustrate(const std::string& pType, const std::vector<float>& pBulletY, float pBoxWidth, float pBoxBottom);
+  // Places the frame at the given height and everything in it; answers how far the contents
+  // reach below the frame's inner bottom edge (0 or less: they fit).
+  float Layout(const std::string& pType, float pBoxHeight);
+  void MakeIllustrations(const std::string& pType);
+  void PlaceIllustrations(const std::string& pType, const std::vector<float>& pBulletY, float pBoxWidth,
+                          float pBoxBottom);
+
+  std::vector<Ref<TavSprite>> aryBullets_;
+  std::vector<Ref<TavObject>> aryIllustrations_;  // in the order their type places them
 };
