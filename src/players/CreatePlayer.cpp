@@ -11,6 +11,7 @@ namespace {
 constexpr float kStepDegrees = 15;   // the angle between neighbouring states on the drum
 constexpr float kTapSlop = 12;       // a finger that moved less than this (1024-high pixels) tapped
 constexpr float kClickFraction = 0.02f;  // one state's turn of the drum, as a share of its travel
+constexpr float kNameHeightOfPlate = 0.57f;  // the typed name's letters against the plate's height
 }  // namespace
 
 void CreatePlayer::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
@@ -187,7 +188,9 @@ void CreatePlayer::TextFieldPass() {
     bForceTextFieldFocus = false;
     if (!bExiting) field->Focus();
   }
-  const float fontSize = std::floor(global::Conv(70));
+  // On tall, narrow screens the plate is shorter than the artwork's proportions assume, so the
+  // letters keep the share of the plate they have on a 3:4 screen.
+  const float fontSize = std::floor(std::min(global::Conv(70), kNameHeightOfPlate * plate->CurrHeight()));
   sPlayerName = field->Pass(sPlayerName, plate->CurrX, plate->CurrY, 0.9f * plate->CurrWidth(),
                             0.9f * plate->CurrHeight(), fontSize, CurrAlpha);
   // The name stays within its length even in the frame it was typed.
@@ -238,8 +241,8 @@ void CreatePlayer::ShowStates(float pPercent) {
     state->SetScale(state->ScaleToFitBox(std::floor(187 * s), std::floor(107 * s)));
     label->SetScale(0.6f * s);
     const float y = StateCenterY - R * std::sin(theta);
-    // The last row on either side would sit on the frame itself, faint and cut: leave it out.
-    if (std::fabs(y - StateBoxY) >= 0.49f * StateBoxHeight) continue;
+    // Rows past the frame's inner edge would lie faint across its rim: leave them out.
+    if (std::fabs(y - StateBoxY) >= kDrumInnerHalfHeight * StateBoxHeight) continue;
     const float pull = g * (1 - std::cos(theta));
     const platform::Vec2 centre = state->RealCenterOffset();
     state->SetXY(StateCenterX - pull + centre.x, y + centre.y);

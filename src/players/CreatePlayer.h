@@ -19,6 +19,9 @@ class CreatePlayer : public GameScreen {
  public:
   static constexpr int kMaxNameCharacters = 14;
   static constexpr int kNumStatesMax = 50;
+  // Half the height of the opening inside the wheel's frame, as a share of the frame's height:
+  // the frame's rim takes the rest, and no state is drawn on it.
+  static constexpr float kDrumInnerHalfHeight = 0.43f;
 
   Ref<BackgroundImage> mcBackground;
   Ref<PageHeader> mcPageHeader;

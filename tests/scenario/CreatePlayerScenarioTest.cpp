@@ -308,11 +308,15 @@ TEST_P(CreatePlayerPictures, TheScreenWithANameBeingTypedAndAChosenState) {
   g.Type("Annabel Lee");
   g.game.Step(1, true);
   EXPECT_TRUE(g.game.Engine().SaveScreenshot((folder / ("create-player-typed-" + size + ".png")).string()));
-  // Every drawn state fits inside the frame.
+  // Every drawn state lies inside the frame's opening, and seven rows are drawn: the chosen
+  // state at the centre and three on either side.
+  int drawn = 0;
   for (int i = 0; i < 50; ++i) {
     if (!s->aryStates[i]->CurrVisible) continue;
-    EXPECT_LT(std::fabs(s->RowY(i) - s->StateBoxY), 0.49f * s->StateBoxHeight) << i;
+    ++drawn;
+    EXPECT_LT(std::fabs(s->RowY(i) - s->StateBoxY), CreatePlayer::kDrumInnerHalfHeight * s->StateBoxHeight) << i;
   }
+  EXPECT_EQ(drawn, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CreatePlayerPictures,
