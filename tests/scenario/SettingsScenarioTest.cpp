@@ -1,0 +1,171 @@
+// The settings screen, headless on the real game: the switches name the stored settings from
+// the start, switching stores the setting and applies it at once (the music stops or starts,
+// the effects fall silent), the Other Apps switch flips its store key under a real tap, the
+// buttons stack under the header on two screens, and the ways out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/global.h"
+#include "players/Settings.h"
+#include "shell/Main.h"
+#include "shell/Sounds.h"
+#include "shell/TavSound.h"
+#include "shell/TouchScript.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+HarnessOptions OnScreen(int width, int height) {
+  HarnessOptions o;
+  o.width = width;
+  o.height = height;
+  o.startScreen = "Settings";
+  return o;
+}
+
+// Runs the game past the splash until the settings screen is up and its buttons shown; the
+// stored settings are written first, as a player would have left them.
+Settings* OpenSettings(GameHarness& game, const std::string& music = "", const std::string& sound = "") {
+  game.Step();
+  if (!music.empty()) game.Driver()->Command("SetMusic", music, "", "", "");
+  if (!sound.empty()) game.Driver()->Command("SetSound", sound, "", "", "");
+  game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Settings"; }, 400);
+  game.Step(90);
+  return dynamic_cast<Settings*>(game.Driver()->CurrentScreen.Get());
+}
+
+void Tap(GameHarness& game, float x, float y) {
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  const long long now = game.Engine().GetTime().frameCount;
+  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
+                                 script, error))
+      << error;
+  TouchScript::Install(script);
+  game.Step(3);
+}
+
+bool MusicPlaying(GameHarness& game) {
+  TavSound* music = game.Driver()->oSounds->oSoundMusic;
+  return music && music->IsPlaying();
+}
+
+TEST(SettingsScenario, TheSwitchesNameTheStoredSettingsFromTheStart) {
+  struct Case { const char* music; const char* sound; const char* musicText; const char* soundText; };
+  const Case cases[] = {{"", "", "Music: ON", "Sounds: ON"},
+                        {"NO", "", "Music: OFF", "Sounds: ON"},
+                        {"", "NO", "Music: ON", "Sounds: OFF"},
+                        {"NO", "NO", "Music: OFF", "Sounds: OFF"}};
+  for (const Case& c : cases) {
+    GameHarness game(OnScreen(768, 1024));
+    Settings* settings = OpenSettings(game, c.music, c.sound);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->mcButtonMusic->GetText(), c.musicText);
+    EXPECT_EQ(settings->mcButtonMusic->GetValue(), c.musicText);
+    EXPECT_EQ(settings->mcButtonSound->GetText(), c.soundText);
+    EXPECT_EQ(settings->mcButtonSound->GetValue(), c.soundText);
+    EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: SHOW");
+  }
+}
+
+TEST(SettingsScenario, SwitchingTheMusicStoresItAndStopsOrStartsItAtOnce) {
+  GameHarness game(OnScreen(768, 1024));
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(MusicPlaying(game));  // the settings screen plays the music
+
+  settings->Command("ButtonClick", "Music: ON", "", "", "");
+  EXPECT_EQ(game.Driver()->Command("GetMusic", "", "", "", ""), "NO");
+  EXPECT_EQ(game.Driver()->GetKey("MusicOn"), "NO");
+  EXPECT_FALSE(game.Driver()->oSounds->MusicOn);
+  EXPECT_FALSE(MusicPlaying(game));  // no fade: silent in the same frame
+  EXPECT_EQ(settings->mcButtonMusic->GetText(), "Music: OFF");
+  // A screen that asks for the music now gets none.
+  game.Driver()->Command("sound", "Music", "On", "", "");
+  EXPECT_FALSE(MusicPlaying(game));
+
+  settings->Command("ButtonClick", "Music: OFF", "", "", "");
+  EXPECT_EQ(game.Driver()->GetKey("MusicOn"), "YES");
+  EXPECT_TRUE(game.Driver()->oSounds->MusicOn);
+  EXPECT_TRUE(MusicPlaying(game));
+  EXPECT_EQ(settings->mcButtonMusic->GetText(), "Music: ON");
+}
+
+TEST(SettingsScenario, SwitchingTheSoundsStoresThemAndSilencesTheEffects) {
+  GameHarness game(OnScreen(768, 1024));
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  settings->Command("ButtonClick", "Sounds: ON", "", "", "");
+  EXPECT_EQ(game.Driver()->GetKey("SoundOn"), "NO");
+  EXPECT_FALSE(game.Driver()->oSounds->SoundOn);
+  EXPECT_EQ(settings->mcButtonSound->GetValue(), "Sounds: OFF");
+  EXPECT_TRUE(MusicPlaying(game));  // the music is a setting of its own
+  settings->Command("ButtonClick", "Sounds: OFF", "", "", "");
+  EXPECT_EQ(game.Driver()->GetKey("SoundOn"), "YES");
+  EXPECT_TRUE(game.Driver()->oSounds->SoundOn);
+  EXPECT_EQ(settings->mcButtonSound->GetValue(), "Sounds: ON");
+}
+
+TEST(SettingsScenario, RealTapsFlipTheSwitchesOnTheScreen) {
+  GameHarness game(OnScreen(1080, 2340));
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  const OtherAppsToggle* apps = settings->mcButtonOtherApps;
+  Tap(game, apps->CurrX, apps->CurrY);
+  EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "NO");
+  EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: HIDE");
+  Tap(game, apps->CurrX, apps->CurrY);
+  EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "YES");
+  EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: SHOW");
+
+  const Button* music = settings->mcButtonMusic;
+  Tap(game, music->CurrX, music->CurrY);
+  EXPECT_EQ(game.Driver()->GetKey("MusicOn"), "NO");
+  EXPECT_EQ(settings->mcButtonMusic->GetText(), "Music: OFF");
+}
+
+TEST(SettingsScenario, TheButtonsStackUnderTheHeaderWithoutOverlapping) {
+  struct Size { int width, height; };
+  for (const Size size : {Size{768, 1024}, Size{1080, 2340}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    GameHarness game(OnScreen(size.width, size.height));
+    Settings* settings = OpenSettings(game);
+    ASSERT_NE(settings, nullptr);
+    const float headerBottom = settings->mcPageHeader->mcPageHeader->CurrY -
+                               settings->mcPageHeader->mcPageHeader->CurrHeight() / 2;
+    std::vector<TavObject*> column = {settings->mcButtonMusic, settings->mcButtonSound, settings->mcButtonOtherApps,
+                                      settings->mcButtonEditPlayers, settings->mcButtonBack};
+    float above = headerBottom;
+    for (TavObject* b : column) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_FLOAT_EQ(b->RealAlpha(), 1);
+      EXPECT_NEAR(b->CurrX, global::X(50), 0.01f);
+      EXPECT_LE(b->CurrWidth(), global::GameWidth());
+      EXPECT_LT(b->CurrY + b->CurrHeight() / 2, above);
+      above = b->CurrY - b->CurrHeight() / 2;
+    }
+    EXPECT_GT(above, 0);
+  }
+}
+
+TEST(SettingsScenario, ButtonsAndTheBackKeyLeadOut) {
+  struct Case { const char* button; const char* screen; };
+  for (const Case c : {Case{"Edit Players", "Edit Players"}, Case{"Back", "Info"}}) {
+    GameHarness game(OnScreen(768, 1024));
+    Settings* settings = OpenSettings(game);
+    ASSERT_NE(settings, nullptr);
+    settings->Command("ButtonClick", c.button, "", "", "");
+    EXPECT_EQ(game.Driver()->CurrentScreenName, c.screen);
+  }
+  GameHarness game(OnScreen(768, 1024));
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  settings->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(settings->BackButtonPressed);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Info");
+}
+
+}  // namespace
