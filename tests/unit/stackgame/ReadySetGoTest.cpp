@@ -1,8 +1,9 @@
 // The countdown words in the running game: how each word is built from its cell of the sheet,
 // Go() growing it in the middle of the screen with its sound, the report after the hold, the
 // whoosh of "Go", the fade and the request to be removed; a word handed to the physics world
-// keeps fading there and is removed, the "Go" word with its report to the owner; the world's
-// stage clearing fades a word out quickly; an unknown word type shows nothing.
+// keeps fading there and is removed, the "Go" word with its report to the owner; words dropped
+// from above the screen the way the bonus games start fall through it; the world's stage
+// clearing fades a word out quickly; an unknown word type shows nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +194,49 @@ TEST_F(ReadySetGoTest, AWordThrownIntoTheWorldFallsFadesAndIsRemovedOnlyGoIsRepo
   }
 }
 
+TEST_F(ReadySetGoTest, WordsDroppedFromAboveTheScreenAsTheBonusGamesDoFallThroughItSpinning) {
+  TavPhysics* world = g.bench->world;
+  const float above[] = {110, 165, 220};  // percent of the height
+  const float spin[] = {0.3f, 0.2f, 0.1f};
+  platform::ObjectRef objects[3];
+  ReadySetGo* words[3];
+  for (int i = 0; i < 3; ++i) {
+    ReadySetGo* w = Word(i + 1);
+    w->SetVisible(true, true);
+    w->SetPhysicsOn();
+    w->SetXY(global::X(50), global::Y(above[i]));
+    words[i] = w;
+    objects[i] = platform::ObjectRef(w->GameObject());
+  }
+  g.game.Step();
+  for (int i = 0; i < 3; ++i) {
+    g.bench->RemoveChild(words[i], false);
+    world->AddObject(words[i], false, spin[i]);
+  }
+  // Without Go() they have no timeline: they leave only by falling below the stage.
+  g.game.Step(kFramesPerSecond);
+  float turned = 0;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    turned = std::max(turned, std::fabs(words[i]->CurrRot));
+    EXPECT_LT(words[i]->CurrY, global::Y(above[i]));
+    EXPECT_NEAR(words[i]->CurrX, global::X(50), 1);
+    EXPECT_FLOAT_EQ(words[i]->CurrAlpha, 1);
+  }
+  EXPECT_GT(turned, 1);
+  bool goGone = false;
+  for (int f = 0; f < 8 * kFramesPerSecond && !goGone; ++f) {
+    g.game.Step();
+    goGone = !objects[2].Get();
+    EXPECT_EQ(g.bench->Of("PHYSICS-GoDestroyed").size(), goGone ? 1u : 0u);
+  }
+  ASSERT_TRUE(goGone);
+  EXPECT_FALSE(objects[0].Get());
+  EXPECT_FALSE(objects[1].Get());
+  EXPECT_TRUE(g.game.Engine().GetAudio().Played().empty());
+  EXPECT_TRUE(g.bench->Of("ReadySetGoDrop").empty());
+}
+
 TEST_F(ReadySetGoTest, ClearingTheStageFadesAWordOutInLessThanASecond) {
   TavPhysics* world = g.bench->world;
   ReadySetGo* w = Word(3);
@@ -211,6 +255,7 @@ TEST_F(ReadySetGoTest, ClearingTheStageFadesAWordOutInLessThanASecond) {
 
 TEST_F(ReadySetGoTest, AnUnknownTypeShowsNothingAndGoDoesNothing) {
   platform::ClearLogLines();
+  platform::SetLogToStderr(false);  // the warnings are provoked on purpose
   ReadySetGo* w = Word(7);
   EXPECT_EQ(w->mcObject.Get(), nullptr);
   EXPECT_EQ(w->FullWidth(), 0);
@@ -224,6 +269,7 @@ TEST_F(ReadySetGoTest, AnUnknownTypeShowsNothingAndGoDoesNothing) {
   bool logged = false;
   for (const std::string& line : platform::LogLines()) logged |= line.find("ReadySetGo") != std::string::npos;
   EXPECT_TRUE(logged);
+  platform::SetLogToStderr(true);
 }
 
 }  // namespace
