@@ -63,7 +63,8 @@ void ProfileChoose::BuildButton(int pRow) {
   b->SetAlpha(0);
   b->SetWidth(0.9f * global::GameWidth(), true);
   if (b->CurrHeight() > 0.9f * pitch) b->SetHeight(0.9f * pitch, true);
-  const float y = std::floor(global::Y(50) + 3 * pitch - pRow * pitch);
+  // Row 3 on the centre line, three above and three below, on whole pixels.
+  const float y = std::floor(global::Y(50) + static_cast<float>(3 - pRow) * pitch);
   b->SetXY(global::X(50), y);
   b->FadeUp(0.5f, -1);
   aryButtons[pRow] = b;
