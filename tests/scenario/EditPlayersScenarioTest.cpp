@@ -4,6 +4,7 @@
 // that player alone, the rows closing up, the current player unset when removed, and the ways out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ EditPlayers* OpenEditPlayers(GameHarness& game, const std::vector<Player>& playe
   game.StepUntil([&] { return driver->CurrentScreenName == "Edit Players"; }, 400);
   game.Step(90);
   return dynamic_cast<EditPlayers*>(driver->CurrentScreen.Get());
+}
+
+// Pictures of the screen for a look, in the build tree.
+std::string ShotPath(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "edit-players";
+  std::filesystem::create_directories(folder);
+  return (folder / (name + ".png")).string();
 }
 
 void Tap(GameHarness& game, float x, float y) {
@@ -104,6 +112,11 @@ TEST(EditPlayersScenario, EachPlayerHasARowWithNameAndStateAndTheGuestHasNone) {
     EXPECT_LT(rows[0]->CurrY + rows[0]->CurrHeight() / 2, screen->lblInstructions->CurrY);
     EXPECT_GT(screen->fButton1Y - 5 * screen->fButtonSpacing - screen->fButtonHeight / 2,
               screen->mcButtonBack->CurrY + screen->mcButtonBack->CurrHeight() / 2);
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    EXPECT_TRUE(game.Engine().SaveScreenshot(ShotPath("rows-" + name)));
+    screen->Command("ButtonClick", "3", "", "", "");
+    game.Step(60);
+    EXPECT_TRUE(game.Engine().SaveScreenshot(ShotPath("asking-" + name)));
   }
 }
 

@@ -4,6 +4,7 @@
 // buttons stack under the header on two screens, and the ways out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ TEST(SettingsScenario, TheButtonsStackUnderTheHeaderWithoutOverlapping) {
       above = b->CurrY - b->CurrHeight() / 2;
     }
     EXPECT_GT(above, 0);
+    const std::filesystem::path folder = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "settings";
+    std::filesystem::create_directories(folder);
+    settings->Command("ButtonClick", "Sounds: ON", "", "", "");
+    EXPECT_TRUE(game.Engine().SaveScreenshot(
+        (folder / ("sounds-off-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png")).string()));
   }
 }
 
