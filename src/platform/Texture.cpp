@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
 
 #include "platform/TextureImpl.h"
@@ -39,7 +40,20 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& bytes) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return nullptr;
+  if (bytes.size() < 24 || bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+      std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return nullptr;
+  // The size stands in the first chunk. The decoder allocates the whole picture from it before
+  // reading any pixels, so a picture bigger than this is refused first: otherwise a download
+  // of a hundred bytes could ask for gigabytes.
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxDecodedSide || h > kMaxDecodedSide ||
+      std::uint64_t{w} * h > kMaxDecodedPixels)
+    return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   return Adopt(IMG_LoadTyped_RW(rw, 1, "PNG"), "");

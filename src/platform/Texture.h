@@ -16,7 +16,10 @@ class Texture {
 
   // Decodes a PNG file; null (and nothing logged) when the file is missing or not a picture.
   static std::shared_ptr<Texture> LoadPng(const std::string& path);
-  // Decodes a PNG held in memory (downloaded pictures); null when it is not a valid PNG.
+  // Decodes a PNG held in memory (downloaded pictures); null when it is not a valid PNG or is
+  // bigger than kMaxDecodedSide pixels a side or kMaxDecodedPixels in all.
+  static constexpr std::uint32_t kMaxDecodedSide = 8192;
+  static constexpr std::uint64_t kMaxDecodedPixels = 4096ull * 4096ull;
   static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
   // A picture made at run time from RGBA bytes, rows from the top.
   static std::shared_ptr<Texture> FromRgba(int width, int height, const std::uint8_t* rgba,
