@@ -95,7 +95,11 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       UpdateSoundButtons();
     } else if (step == "BuildButtonOtherApps") {
       OtherAppsToggle* toggle = NewObject<OtherAppsToggle>("Settings: Button Other Apps");
-      toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f), -global::Conv(2), -1, -1);
+      // Its caption is sized by the screen height, the buttons' captions by the button width:
+      // where the game area narrows the buttons, the caption narrows with them.
+      const float narrowing = fWidth / (global::GameHeight() * 2.0f / 3.0f);
+      toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f) * narrowing, -global::Conv(2), -1,
+                  -1);
       AddChild(toggle, 5, true);
       if (Button* sound = mcButtonSound) toggle->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
       toggle->SetAlpha(0);
