@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "physics/CapitalBox.h"
 #include "physics/PhysicsObject.h"
+#include "physics/Star.h"
 #include "physics/State.h"
+
+class Box;
+class Gear;
+class WallBall;
 
 class TavPhysics : public TavObject {
  public:
@@ -22,10 +28,20 @@ class TavPhysics : public TavObject {
   static constexpr float kCheckingSeconds = 3.0f;    // occupied this long: "Checking"
   static constexpr float kWobbleWinSeconds = 9.0f;   // occupied this long: won even if moving
   static constexpr float kJudgeSeconds = 12.0f;      // a drop is judged a miss after this at most
+  static constexpr float kStarRadius = 27;           // design pixels, the star's trigger circle
+  static constexpr float kStarLayer = 190;           // stars fly in front of everything
+  static constexpr float kGhostLayer = 42;           // thrown-out bodies pass in front of the rest
+  static constexpr float kShowerSpeed = 190;         // design pixels per second, out of the ring
+  static constexpr float kBoxSize = 94;              // design pixels, the box picture and collider
+  static constexpr float kWallBallRadius = 18;
+  static constexpr float kGearRadius = 40;
+  static constexpr float kGearPitch = 84;            // design pixels between the gears of a row
+  static constexpr float kGearStartSpeed = 90;       // degrees per second until the game sets one
+  static constexpr float kGearTorque = 1000000;
 
   std::vector<Ref<::State>> aryStates;
-  std::vector<Ref<PhysicsObject>> aryCapitals;
-  std::vector<Ref<PhysicsObject>> aryStars;
+  std::vector<Ref<CapitalBox>> aryCapitals;
+  std::vector<Ref<Star>> aryStars;
   std::vector<Ref<PhysicsObject>> aryMisc;
   Ref<TavObject> mcOwner;
   bool StateIsTouchingCheckered = false;
@@ -101,12 +117,44 @@ class TavPhysics : public TavObject {
   void DestroyStateByName(const std::string& pName);
   void AllStatesLookAtStateByName(const std::string& pStateName);
   ::State* StateFromXY(float pX, float pY);
-  PhysicsObject* CapitalFromXY(float pX, float pY);
+  CapitalBox* CapitalFromXY(float pX, float pY);
 
-  // ---- Star effects: they work on the star pool, which the stage props bring ----
+  // ---- Star effects: the pool of stars built at set-up, taken and parked again ----
+  void BuildStar(int pStarIndex);
+  // The first parked star of the pool, made visible; null when every star is flying.
+  Star* GetFreeStar();
+  // A ring of up to kNumStarsShower stars bursting out of a point.
+  void StarShower(float pX, float pY, float pRadius, float pScale);
+  // One star hopping out of a point (pRadius is not used).
+  void StarSingle(float pX, float pY, float pRadius, float pScale);
+  // Every parked star falls from above the screen, from up to pScreensHigh screens high; with
+  // pRedWhitBlue the red ones fall in the left third, the white in the middle, the blue on the right.
   void StarFall(float pScale) { StarFall(pScale, false, 2); }
   void StarFall(float pScale, bool pRedWhitBlue) { StarFall(pScale, pRedWhitBlue, 2); }
   void StarFall(float pScale, bool pRedWhitBlue, float pScreensHigh);
+
+  // ---- Throwing out and waking ----
+  void MakeStateNameGhost(const std::string& pStateName, bool pPropel, bool pStarShower);
+  void MakeAllStatesDynamic();
+
+  // ---- The bonus games' furniture ----
+  // An invisible kinematic wall stretched to pWidth x pHeight game pixels, turned pRot degrees.
+  Box* BuildBox(float pX, float pY, float pRot, float pWidth, float pHeight, bool pAddToArray);
+  // Pile Up's two walls of ball posts either side of a pedestal pPedestalWidth wide.
+  void BuildBonusWalls(float pPedestalWidth);
+  WallBall* BuildWallBall(int pIndex, float pX, float pY, bool pVisible, float pDelay);
+  // Capital Drop's ramps and side walls.
+  void BuildCapitalWalls();
+  // Capital Drop's three rows of gears; the x of the last gear of the bottom row.
+  float BuildGears();
+  // pDirection 1 turns clockwise (what lies on it goes right), -1 the other way.
+  Gear* BuildGear(float pX, float pY, float pDirection);
+  // Degrees per second for every gear, each in its own direction.
+  void SetGearSpeed(float pSpeed);
+  void GearCollidersOn();
+  CapitalBox* BuildCapitalBox(int pStateID, float pX, float pY, bool pStatic);
+  // The state IDs of the capital boxes that are not ghosts, a "," list without repeats.
+  std::string CapitalsOnScreen();
 
   // ---- Frame, input, commands ----
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
@@ -128,6 +176,9 @@ class TavPhysics : public TavObject {
   void NotChecking();
   void LevelComplete();
   bool LeftTheStage(TavObject* pBody) const;
+  void ParkStarsOffScreen();
+  // The gears of the world's other list that are pinned and driven by a hinge.
+  std::vector<Gear*> DrivenGears();
   template <class T>
   static void Prune(std::vector<Ref<T>>& list);
   template <class T>

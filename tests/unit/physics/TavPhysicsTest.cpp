@@ -341,16 +341,12 @@ TEST_F(TavPhysicsTest, ATinyStateIsHitWithinTwentyOfItsAnchorExceptInCapitalDrop
 
 TEST_F(TavPhysicsTest, CapitalBoxesAreTappedOnlyWhenNoStateIs) {
   world->NewScreen("Capital Drop");
-  PropStandIn* capital = NewObject<PropStandIn>("Prop: CapitalBox");
-  capital->kind = "CapitalBox";
-  capital->Set();
-  world->AddChild(capital, 30, true);
-  capital->SetXY(600, 600);
-  world->aryCapitals.emplace_back(capital);
+  world->BuildCapitalBox(44, 600, 600, true);
   world->TouchEvent(1, 1, 605, 600);
   ASSERT_EQ(owner->reports.size(), 1u);
   EXPECT_EQ(owner->reports[0].command, "PHYSICS-CapitalTouched");
-  EXPECT_EQ(owner->reports[0].p1, "0");  // the stand-in stands for no state
+  EXPECT_EQ(owner->reports[0].p1, "44");
+  EXPECT_EQ(owner->reports[0].p2, "Utah");
   StillState(6, 600, 600);
   world->TouchEvent(1, 1, 605, 600);
   EXPECT_EQ(owner->reports[1].command, "PHYSICS-StateIDTouched");
@@ -466,12 +462,8 @@ TEST_F(TavPhysicsTest, BodiesThatLeaveTheStageOrAskToGoAreRemovedAndStatesReport
   };
   for (const Case& c : cases) {
     PropStandIn* p = Prop("Box", c.x, c.y);
-    PropStandIn* cap = NewObject<PropStandIn>("Prop: CapitalBox");
-    cap->Set();
-    world->AddChild(cap, 30, true);
-    cap->SetXY(c.x, c.y);
-    world->aryCapitals.emplace_back(cap);
-    Ref<PropStandIn> pr = p, cr = cap;
+    CapitalBox* cap = world->BuildCapitalBox(6, c.x, c.y, true);
+    Ref<PhysicsObject> pr = p, cr = cap;
     Frames(1);
     EXPECT_EQ(pr.Get() == nullptr, c.removed) << c.x << "," << c.y;
     EXPECT_EQ(cr.Get() == nullptr, c.removed) << c.x << "," << c.y;
@@ -493,17 +485,15 @@ TEST_F(TavPhysicsTest, BodiesThatLeaveTheStageOrAskToGoAreRemovedAndStatesReport
 }
 
 TEST_F(TavPhysicsTest, StarsThatLeaveTheScreenAreParkedNotRemoved) {
-  PropStandIn* star = NewObject<PropStandIn>("Prop: Star");
-  star->Set();
-  world->AddChild(star, 190, true);
-  star->GameObject()->AddComponent<platform::RigidBody>();
-  world->aryStars.emplace_back(star);
+  Star* star = world->GetFreeStar();
+  ASSERT_NE(star, nullptr);
+  TavPhysics::MakeBodyDynamic(star);
   star->SetXY(300, -101);
   Frames(2);
   EXPECT_TRUE(star->StaticBody);
   EXPECT_FALSE(star->CurrVisible);
   EXPECT_TRUE(star->RigidBody2D(false)->IsKinematic());
-  EXPECT_EQ(world->aryStars.size(), 1u);
+  EXPECT_EQ(world->aryStars.size(), static_cast<std::size_t>(world->kNumStars));
 }
 
 // ---------------------------------------------------------------- the checkered zone
