@@ -41,7 +41,7 @@ void TalkingState::Set(TavObject* pParent, int pStateID) {
   SpeechDuration = kDefaultSpeechDuration;
   EnterFrameActive = false;
   fTalkTime = fFlapTime = 0;
-  bMouthOpen = false;
+  bMouthShut = false;
   if (pStateID < kFirstState || pStateID > kLastState)
     pStateID = static_cast<int>(global::RandomNumber(kFirstState, kLastState, true));
 
@@ -206,10 +206,10 @@ void TalkingState::SetAlphaFromParent(float pAlpha) {
 
 void TalkingState::StartTalking(const std::string& pText) {
   const float length = static_cast<float>(pText.size()) * kTalkSecondsPerCharacter;
-  // A cycle ends with a second of fading out; the mouth is closed by then.
+  // A cycle ends with a second of fading out; the mouth is still by then.
   fTalkTime = std::min(length, std::max(SpeechDuration - 1.0f, kMouthFlapSeconds));
   fFlapTime = 0;
-  SetMouthOpen(fTalkTime > 0);
+  SetMouthShut(fTalkTime > 0);
 }
 
 void TalkingState::TalkStep(float pDeltaTime) {
@@ -222,23 +222,23 @@ void TalkingState::TalkStep(float pDeltaTime) {
   fFlapTime += pDeltaTime;
   if (fFlapTime >= kMouthFlapSeconds) {
     fFlapTime -= kMouthFlapSeconds;
-    SetMouthOpen(!bMouthOpen);
+    SetMouthShut(!bMouthShut);
   }
 }
 
-void TalkingState::SetMouthOpen(bool pOpen) {
-  bMouthOpen = pOpen;
+void TalkingState::SetMouthShut(bool pShut) {
+  bMouthShut = pShut;
   ::State* state = mcPlayersState;
   Mouth* mouth = state ? state->mcMouth.Get() : nullptr;
-  if (!mouth) return;
-  mouth->MakeWorried(pOpen);
-  if (pOpen)
-    if (TavSprite* o = mouth->mcMouthWorried) o->SetScale(kOpenMouthScale);
+  TavSprite* lips = mouth ? mouth->mcMouth.Get() : nullptr;
+  if (!lips) return;
+  // The mouth's picture is drawn at half size; only its height changes.
+  lips->SetScaleY(lips->CurrScaleX * (pShut ? kShutMouthHeight : 1.0f));
 }
 
 void TalkingState::StopTalking() {
   fTalkTime = fFlapTime = 0;
-  if (bMouthOpen) SetMouthOpen(false);
+  if (bMouthShut) SetMouthShut(false);
 }
 
 // ---------------------------------------------------------------- commands

@@ -16,12 +16,12 @@ class TalkingState : public TavObject {
   // The bubble's picture is wider than its body: the body's centre lies this far (in layout
   // units) right of the picture's centre, past the tail.
   static constexpr float kBubbleBodyShift = 35.0f;
-  // The mouth opens and closes every kMouthFlapSeconds while a new sentence is being said, for
-  // kTalkSecondsPerCharacter per character of it (never longer than the sentence's cycle).
+  // While a new sentence is being said the state's own mouth shuts and opens again every
+  // kMouthFlapSeconds, for kTalkSecondsPerCharacter per character of it (never longer than
+  // the sentence's cycle). Shut, it is squashed to kShutMouthHeight of its height.
   static constexpr float kMouthFlapSeconds = 0.11f;
   static constexpr float kTalkSecondsPerCharacter = 0.06f;
-  // How wide the open mouth is drawn, as a scale of the mouth's O picture.
-  static constexpr float kOpenMouthScale = 0.55f;
+  static constexpr float kShutMouthHeight = 0.3f;
 
   Ref<::State> mcPlayersState;
   Ref<TavSprite> mcSpeechBubble;
@@ -46,7 +46,7 @@ class TalkingState : public TavObject {
   // The mouth while talking.
   float fTalkTime = 0;   // seconds of talking left for the sentence shown
   float fFlapTime = 0;   // seconds since the mouth last opened or closed
-  bool bMouthOpen = false;
+  bool bMouthShut = false;
 
   // Builds character, bubble and text; a state ID of 0 (or any number that is no state)
   // picks a random state.
@@ -79,8 +79,8 @@ class TalkingState : public TavObject {
   void Destroy() override;
   const char* ClassName() const override { return "TalkingState"; }
 
-  // Whether the mouth shows open this moment (tests and the tree dump).
-  bool MouthOpen() const { return bMouthOpen; }
+  // Whether the mouth is shut this moment (tests and the tree dump).
+  bool MouthShut() const { return bMouthShut; }
 
  private:
   // Sizes and places character, bubble and text for one design pixel of pUnit game pixels.
@@ -89,7 +89,7 @@ class TalkingState : public TavObject {
   void ApplySpeechAlpha();
   void StartTalking(const std::string& pText);
   void TalkStep(float pDeltaTime);
-  void SetMouthOpen(bool pOpen);
+  void SetMouthShut(bool pShut);
   void StopTalking();
 
   // OffsetX as the layout centred character and bubble, before any push back from the right edge.

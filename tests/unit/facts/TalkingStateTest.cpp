@@ -40,12 +40,16 @@ class Talk {
   TavSprite* Bubble() const { return talking->mcSpeechBubble; }
   TavText* Text() const { return talking->lblSpeech; }
   Mouth* TheMouth() const { return Character()->mcMouth; }
-  // What the face shows: the O while the mouth is open, the state's own mouth otherwise.
-  bool OpenMouthShowing() const {
+  // Whether the state's own mouth is squashed shut, and whether the worried O shows.
+  bool MouthShutNow() const {
+    TavSprite* lips = TheMouth()->mcMouth;
+    return lips->CurrScaleY < 0.99f * lips->CurrScaleX;
+  }
+  bool OShowing() const {
     TavSprite* o = TheMouth()->mcMouthWorried;
     return o->CurrVisible;
   }
-  bool ClosedMouthShowing() const {
+  bool MouthShowing() const {
     TavSprite* m = TheMouth()->mcMouth;
     return m->CurrVisible;
   }
@@ -353,29 +357,29 @@ TEST(TalkingStateSpeech, LongSentencesWrapAtTwentySixCharacters) {
 
 // ---------------------------------------------------------------- the mouth
 
-// How often the mouth opened, and when it last moved, over some seconds.
+// How often the mouth shut, and when it last moved, over some seconds.
 struct MouthWatch {
-  int openings = 0;
+  int shuttings = 0;
   float lastChange = 0;
-  bool openAtEnd = false;
-  bool bothShowing = false;  // never both pictures at once
+  bool shutAtEnd = false;
+  bool worried = false;  // the O of a fast-moving state showed
 };
 
 MouthWatch WatchMouth(Talk& t, float seconds) {
   MouthWatch w;
-  bool open = t.OpenMouthShowing();
+  bool shut = t.MouthShutNow();
   const int n = static_cast<int>(std::lround(seconds / kFrame));
   for (int i = 1; i <= n; ++i) {
     t.game.Step();
-    const bool now = t.OpenMouthShowing();
-    if (now && t.ClosedMouthShowing()) w.bothShowing = true;
-    if (now != open) {
-      if (now) ++w.openings;
+    const bool now = t.MouthShutNow();
+    if (t.OShowing() || !t.MouthShowing()) w.worried = true;
+    if (now != shut) {
+      if (now) ++w.shuttings;
       w.lastChange = static_cast<float>(i) * kFrame;
-      open = now;
+      shut = now;
     }
   }
-  w.openAtEnd = open;
+  w.shutAtEnd = shut;
   return w;
 }
 
@@ -389,26 +393,27 @@ void PrintTo(const MouthCase& c, std::ostream* os) { *os << c.name; }
 
 class TalkingStateMouth : public ::testing::TestWithParam<MouthCase> {};
 
-// A new sentence opens the mouth at once; it then opens and closes about 4.5 times a second
-// for 0.06 s per character (at most until the fade-out of the sentence's cycle begins) and
-// stays closed afterwards.
+// A new sentence shuts the mouth at once; it then opens and shuts about 4.5 times a second for
+// 0.06 s per character (at most until the fade-out of the sentence's cycle begins) and stays
+// open, as it was, afterwards. The state's own mouth moves, the worried O never shows.
 TEST_P(TalkingStateMouth, MovesWhileTheSentenceIsNewAndStopsAfter) {
   const MouthCase c = GetParam();
   Talk t;
-  ASSERT_FALSE(t.OpenMouthShowing());
+  ASSERT_FALSE(t.MouthShutNow());
   t.talking->AddSpeech(c.sentence);
-  EXPECT_TRUE(t.OpenMouthShowing());
-  EXPECT_FALSE(t.ClosedMouthShowing());
+  EXPECT_TRUE(t.MouthShutNow());
+  EXPECT_TRUE(t.talking->MouthShut());
   const MouthWatch w = WatchMouth(t, 7);
-  const int expectedOpenings = static_cast<int>(c.talkSeconds / (2 * TalkingState::kMouthFlapSeconds));
-  EXPECT_NEAR(w.openings, expectedOpenings, 1) << "mouth opened again this often";
-  // It stops at the end of the talk, closing if it was open then.
+  const int expected = static_cast<int>(c.talkSeconds / (2 * TalkingState::kMouthFlapSeconds));
+  EXPECT_NEAR(w.shuttings, expected, 1) << "the mouth shut again this often";
+  // It stops at the end of the talk, opening if it was shut then.
   EXPECT_LE(w.lastChange, c.talkSeconds + 2 * kFrame);
   EXPECT_GE(w.lastChange, c.talkSeconds - TalkingState::kMouthFlapSeconds - 2 * kFrame);
-  EXPECT_FALSE(w.openAtEnd);
-  EXPECT_FALSE(w.bothShowing);
-  EXPECT_TRUE(t.ClosedMouthShowing());
-  EXPECT_FALSE(t.Character()->mcMouth->bMakeWorried);  // free to worry when moved again
+  EXPECT_FALSE(w.shutAtEnd);
+  EXPECT_FALSE(w.worried);
+  TavSprite* lips = t.TheMouth()->mcMouth;
+  EXPECT_FLOAT_EQ(lips->CurrScaleY, 0.5f);  // the mouth's own size again
+  EXPECT_FLOAT_EQ(lips->CurrScaleX, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,18 +435,33 @@ TEST(TalkingStateMouthCycle, EveryNextSentenceTalksAgainAndClearingShutsTheMouth
   ts->AddSpeech("Second one.");
   // The first talks from the start; the second appears after 3 s and a 1 s fade-out.
   MouthWatch w = WatchMouth(t, 3.9f);
-  EXPECT_FALSE(w.openAtEnd);
+  EXPECT_FALSE(w.shutAtEnd);
   EXPECT_LE(w.lastChange, 15 * 0.06f + 2 * kFrame);
   EXPECT_GE(w.lastChange, 15 * 0.06f - TalkingState::kMouthFlapSeconds - 2 * kFrame);
   t.Seconds(0.2f);
   ASSERT_EQ(t.Text()->GetText(), "Second one.");
   w = WatchMouth(t, 0.3f);
-  EXPECT_GE(w.openings, 1);
+  EXPECT_GE(w.shuttings, 1);
   ts->ClearSpeech();
-  EXPECT_FALSE(t.OpenMouthShowing());
-  EXPECT_TRUE(t.ClosedMouthShowing());
+  EXPECT_FALSE(t.MouthShutNow());
   w = WatchMouth(t, 2);
-  EXPECT_EQ(w.openings, 0);
+  EXPECT_EQ(w.shuttings, 0);
+}
+
+// A talking state thrown about still opens the worried O, and talks again once calm.
+TEST(TalkingStateMouthCycle, AMovingTalkingStateStillWorries) {
+  Talk t;
+  t.talking->AddSpeech("Do you want to exit the game?");
+  ::State* state = t.Character();
+  for (int i = 0; i < 20; ++i) {
+    state->SetXY(state->CurrX + 8 * global::ScreenScale(), state->CurrY);  // 480 design px a second
+    t.game.Step();
+  }
+  EXPECT_TRUE(t.OShowing());
+  EXPECT_FALSE(t.MouthShowing());
+  t.game.Step(30);
+  EXPECT_FALSE(t.OShowing());
+  EXPECT_TRUE(t.MouthShowing());
 }
 
 // A hidden talking state keeps its mouth hidden while it talks.
