@@ -313,6 +313,10 @@ void QuestionBox::MoveBoxToCenter(int pBox) {
   box->AddTarget("MoveBoxToCenter,.5,linear,," + Num(global::X(50)), true);
   if (TavSprite* shadow = Shadow(pBox))
     shadow->AddTarget("MoveBoxShadowToCenter,.5,linear,," + Num(global::X(50)), true);
+  // The name moves with the same step, so that it does not trail its box by a frame; the
+  // per-frame follow keeps it with a box that was not where its name was.
+  if (TavText* caption = Caption(pBox); caption && std::fabs(caption->CurrX - box->CurrX) < 0.5f)
+    caption->AddTarget("MoveBoxToCenter,.5,linear,," + Num(global::X(50)), true);
   MovingBox = pBox;
   bProcessBoxMove = true;
 }
@@ -344,6 +348,8 @@ void QuestionBox::ShowAnswer(float pX, float pY) {
   bubble->SetVisible(true, true);
   answer->SetVisible(true, true);
   bubble->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
+  // The sentence fades in with the same step, so that it does not trail its bubble by a frame.
+  answer->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
   bProcessAnswerMove = true;
   if (TavSprite* flag = mcFlag) {
     const float y = bubble->CurrY - bubble->CurrHeight() - flag->CurrHeight() * 0.5f - 40 * global::ScreenScale();
