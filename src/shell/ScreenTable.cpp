@@ -3,6 +3,7 @@
 #include "facts/Flashcards.h"
 #include "facts/Info.h"
 #include "facts/Learn.h"
+#include "facts/MyStates.h"
 #include "physics/TestScreen.h"
 #include "players/CreatePlayer.h"
 #include "players/EditPlayers.h"
@@ -27,7 +28,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       // Screens still to be built show as the empty screen skeleton under their own names.
       Entry<ProfileChoose>("Profile Choose", "Main: ProfileChoose", Music::On),
       Entry<CreatePlayer>("Create Player", "Main: CreatePlayer", Music::On),
-      Entry<GameScreenTemplate>("My States", "Main: MyStates", Music::OffWhenLearn),
+      Entry<MyStates>("My States", "Main: MyStates", Music::OffWhenLearn),
       Entry<Info>("Info", "Main: Info", Music::On),
       Entry<Settings>("Settings", "Main: Settings", Music::On),
       Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),

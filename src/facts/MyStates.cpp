@@ -1,0 +1,812 @@
+#include "facts/MyStates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "facts/TalkingState.h"
+#include "framework/SuperGlobal.h"
+#include "framework/global.h"
+#include "physics/State.h"
+#include "physics/TavPhysics.h"
+#include "platform/Engine.h"
+#include "shell/Main.h"
+#include "stackgame/BonusGameButton.h"
+
+namespace {
+std::string Num(float v) { return global::FloatToString(v); }
+float Dt() { return platform::Engine::Get().GetTime().deltaTime; }
+
+constexpr float kMapSectionWidth = 768, kMapSectionHeight = 538;
+constexpr float kBannerSectionWidth = 511, kBannerSectionHeight = 412;
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kNavButtonHeightShare = 0.055f;
+constexpr float kFlashcardButtonHeightShare = 0.06f;
+// A state's size on the map: this factor times the map's scale, over the state's own size
+// factor. The insets draw Alaska smaller and Hawaii larger than the mainland.
+constexpr float kMapSizeFactor = 2.02f;
+int SizeFactor(int pStateID) { return pStateID == 11 ? 220 : pStateID == 2 ? 73 : 155; }
+// The north-east corner of the map, as shares of the map's size from its centre, where a tap
+// opens the zoomed panel; Ohio and the Virginias reach into it but are not in the panel.
+constexpr float kNorthEastX = 0.26f, kNorthEastY = 0.037f;
+// How the panel enlarges the north-east: the map's offsets times this, moved by these map pixels.
+constexpr float kPanelZoom = 2.83f, kPanelZoomX = 1.01f, kPanelShiftX = 847, kPanelShiftY = 349;
+constexpr float kMinTapSize = 32;
+constexpr float kLastStateTalkSeconds = 4.8f;
+
+bool IsOhioOrVirginias(int pStateID) { return pStateID == 35 || pStateID == 46 || pStateID == 48; }
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+std::string MyStates::Ask(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2) {
+  TavObject* p = Parent;
+  return p ? p->Command(pCommand, pParam1, pParam2, "", "") : "";
+}
+
+bool MyStates::IsNewEngland(int pStateID) const {
+  return std::find(kNewEnglandStates.begin(), kNewEnglandStates.end(), pStateID) != kNewEnglandStates.end();
+}
+
+void MyStates::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
+                   TavPhysics* pPhysics) {
+  Parent = pParent;
+  TargetDelegate = this;
+  mcPhysics = pPhysics;
+  if (pPhysics) pPhysics->mcOwner = this;
+  LearnMode = pData1 == "Learn";
+
+  // The character another screen left in the driver's hand-over slot, taken once.
+  if (Main* driver = dynamic_cast<Main*>(pParent)) {
+    TavObject* handed = driver->GetObject();
+    if (auto* s = dynamic_cast<::State*>(handed)) {
+      mcStateToPlace = s;
+      iHandOverID = s->StateID;
+    } else if (handed) {
+      handed->Destroy();
+    }
+  }
+
+  CurrentProfile = global::ParseInt(Ask("GetCurrentProfile"), -1);
+  sName = Ask("NameFromProfileNumber", std::to_string(CurrentProfile));
+  sStatesAchieved = Ask("StatesAchieved");
+  iStateCount = global::ParseInt(Ask("NumStatesAchieved"), 0);
+  iStateCountTotal = global::ParseInt(Ask("NumStatesAchievedTotal"), 0);
+
+  BackgroundImage* background = NewObject<BackgroundImage>("MyStates: Background");
+  background->Set("My States", false, false);
+  AddChild(background, 0, true);
+  mcBackground = background;
+
+  if (::State* s = mcStateToPlace) {
+    // The character keeps the place it had on the previous screen until it flies.
+    AddChild(s, 110, true);
+    s->CancelEyeMovement();
+  }
+
+  AddTarget("BuildHeader,0.02,linear", false);
+  AddTarget(LearnMode ? "BuildButtonFlashcard,0.02,linear" : "BuildButtonPlayGame,0.02,linear", false);
+  for (const char* step : {"BuildButtonMainMenu", "BuildMap", "BuildTalkingState", "BuildBonusButtons", "BuildStates"})
+    AddTarget(std::string(step) + ",0.02,linear", false);
+  AddTarget("ScreenLoaded,0.52,linear", false);
+}
+
+void MyStates::SetAlpha(float pAlpha) {
+  // While the screen fades in, only the background, the header and a handed-over character
+  // follow it; the other parts fade up on their own.
+  if (bScreenFadedUp) {
+    GameScreen::SetAlpha(pAlpha);
+    return;
+  }
+  CurrAlpha = pAlpha;
+  if (BackgroundImage* b = mcBackground) b->SetAlpha(pAlpha);
+  if (PageHeader* h = mcPageHeader) h->SetAlpha(pAlpha);
+}
+
+float MyStates::MapScale() {
+  TavSprite* map = mcMap;
+  return map ? map->CurrWidth() / kMapSectionWidth : global::ScreenScale();
+}
+
+// ---------------------------------------------------------------- building
+
+void MyStates::BuildHeader() {
+  PageHeader* header = NewObject<PageHeader>("MyStates: PageHeader");
+  header->Set(LearnMode ? std::string("Interactive Map") : sName + "'s States", true);
+  AddChild(header, 1, true);
+  header->SetXY(0, 0);
+  header->SetAlpha(0);
+  header->FadeUp(kFadeSeconds, -1);
+  header->TargetDelegate = this;
+  mcPageHeader = header;
+}
+
+Button* MyStates::BuildNavButton(const std::string& pCaption, int pType) {
+  Button* b = NewObject<Button>("MyStates: Button " + pCaption);
+  b->Set(this, pCaption, pType);
+  AddChild(b, 5, true);
+  b->Delegate = this;
+  return b;
+}
+
+void MyStates::BuildButtonFlashcard() {
+  const float s = global::ScreenScale();
+  Button* b = BuildNavButton("View Flash Card", 2);
+  b->SetHeight(kFlashcardButtonHeightShare * global::GameHeight(), true);
+  b->SetXY(global::X(50), 190 * s);
+  b->Hide();
+  mcButtonFlashcard = b;
+}
+
+void MyStates::BuildButtonPlayGame() {
+  const float s = global::ScreenScale();
+  Button* b = BuildNavButton("Play Game", 11);
+  b->SetHeight(kNavButtonHeightShare * global::GameHeight(), true);
+  b->SetXY(global::X(50) - b->CurrWidth() / 2 - 16 * s, global::BottomMargin() + b->CurrHeight() / 2 + 10 * s);
+  b->SetAlpha(0);
+  b->FadeUp(kFadeSeconds, -1);
+  if (WaitingForHandOver()) b->Hide();
+  mcButtonPlayGame = b;
+}
+
+void MyStates::BuildButtonMainMenu() {
+  const float s = global::ScreenScale();
+  Button* b = BuildNavButton("Main Menu", 11);
+  b->SetHeight(kNavButtonHeightShare * global::GameHeight(), true);
+  const float x = LearnMode ? global::X(50) : global::X(50) + b->CurrWidth() / 2 + 16 * s;
+  b->SetXY(x, global::BottomMargin() + b->CurrHeight() / 2 + 10 * s);
+  b->SetAlpha(0);
+  b->FadeUp(kFadeSeconds, -1);
+  if (WaitingForHandOver()) b->Hide();
+  mcButtonMainMenu = b;
+}
+
+void MyStates::BuildMap() {
+  const float s = global::ScreenScale();
+  TavSprite* map = NewObject<TavSprite>("MyStates: Map");
+  map->Set("Map" + global::ResPostfix(false, true), 0, 0, kMapSectionWidth, kMapSectionHeight);
+  AddChild(map, 1, true);
+  map->ScaleFactor = global::ResScaleFactor(false, true);
+  map->SetScale(1);
+  map->SetWidth(global::GameWidth(), true);
+  const float headerHeight = mcPageHeader ? mcPageHeader->CurrHeight() : 0;
+  iMapX = global::X(50);
+  iMapY = global::Y(100) - headerHeight - SuperGlobal::SafeSpaceMarginTop() - map->CurrHeight() / 2 - 30 * s;
+  map->SetXY(iMapX, iMapY);
+  map->SetAlpha(0);
+  map->FadeUp(kFadeSeconds, -1);
+  mcMap = map;
+
+  Button* mainMenu = mcButtonMainMenu;
+  fMainMenuTopY = mainMenu ? mainMenu->CurrY + mainMenu->CurrHeight() / 2 : global::BottomMargin();
+  fMapBottomY = map->CurrY - map->CurrHeight() / 2;
+  fSpaceBetweenMapAndButtons = fMapBottomY - fMainMenuTopY;
+  fBonusGameButonY = fMainMenuTopY + 0.3f * fSpaceBetweenMapAndButtons;
+  fTalkingStateY = fMainMenuTopY + 0.75f * fSpaceBetweenMapAndButtons;
+  fBonusGameButonTopY = fMainMenuTopY + 200 * s;
+}
+
+void MyStates::BuildTalkingState() {
+  TalkingState* talk = NewObject<TalkingState>("MyStates: TalkingState");
+  talk->Set(this, global::ParseInt(Ask("StateFromProfileNumber", std::to_string(CurrentProfile)), 0));
+  AddChild(talk, 10, true);
+  talk->SetAlpha(0);
+  talk->SetXY(std::trunc(global::X(50)), fTalkingStateY);
+  talk->FadeUp(kFadeSeconds, -1);
+  mcTalkingState = talk;
+
+  if (LearnMode) {
+    talk->AddSpeech(SuperGlobal::UserAction() + " a state to learn more about it.");
+  } else if (iStateCountTotal <= 0) {
+    talk->AddSpeech("Hello " + sName + "! Thanks for playing!");
+    talk->AddSpeech("Tap 'Play Game' to start earning states!");
+  } else if (iStateCountTotal == 1) {
+    talk->AddSpeech("Congratulations!  You've earned your first state!");
+  } else {
+    talk->AddSpeech("Congratulations!  You've earned " + std::to_string(iStateCountTotal) + " states!");
+  }
+
+  if (!LearnMode && iStateCount >= 50) {
+    bAllFifty = true;
+    PlaySound("CorrectAnswer", "0.6");
+    if (TavPhysics* world = mcPhysics) world->StarShower(iMapX, iMapY, 8, 1);
+    if (PageHeader* h = mcPageHeader) h->AddTarget("StarSingle,.1,linear", true);
+  }
+}
+
+void MyStates::BuildBonusButtons() {
+  if (LearnMode) return;
+  const float s = global::ScreenScale(), gw = global::GameWidth();
+  float sum = 0;
+  for (int game = 1; game <= 4; ++game) {
+    BonusGameButton* b = NewObject<BonusGameButton>("MyStates: BonusGameButton " + std::to_string(game));
+    b->Set(this, game);
+    AddChild(b, 5, true);
+    b->SetScale(s);
+    sum += b->CurrWidth();
+    aryBonusButtons[static_cast<std::size_t>(game - 1)] = b;
+  }
+  // Four in a row across the game area, shrunk together where they would not fit.
+  const float a = aryBonusButtons[0]->CurrWidth();
+  const float fit = sum > gw && a > 0 ? (a - (sum - gw) / 4) / a : 1;
+  const float e[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    BonusGameButton* b = aryBonusButtons[i];
+    b->SetScale(fit * s);
+    const float width = b->CurrWidth();
+    b->SetXY(global::X(50) + e[i] * ((gw - 4 * width) / 4 + width), fBonusGameButonY);
+    if (WaitingForHandOver()) {
+      b->SetVisible(false, true);
+    } else {
+      b->SetAlpha(0);
+      b->FadeUp(kFadeSeconds, -1);
+      b->CheckEarned();
+    }
+  }
+
+  TalkingState* talk = mcTalkingState;
+  if (!talk) return;
+  struct Next {
+    const char* command;
+    const char* ending;
+  };
+  static const Next kNext[] = {{"StatesNeededForMapIt", " to play Map It!"},
+                               {"StatesNeededForPileUp", " to play Pile Up!"},
+                               {"StatesNeededForPuzzler", " to play Puzzler!"},
+                               {"StatesNeededForCapitalDrop", " to play Capital Drop!"}};
+  for (const Next& n : kNext) {
+    const int needed = global::ParseInt(Ask(n.command), 0);
+    if (needed < 1) continue;
+    talk->AddSpeech("Earn " + std::to_string(needed) + " more " + (needed == 1 ? "state" : "states") + n.ending);
+    break;
+  }
+  if (iStateCountTotal > 0) {
+    const int last = global::ParseInt(global::GetFromList(sStatesAchieved, iStateCount, ","), 0);
+    if (last >= 1 && last <= 50) talk->AddSpeech("Last state you earned: " + Data(last, "name"));
+  }
+}
+
+void MyStates::BuildStates() {
+  if (LearnMode) {
+    sStatesAchieved.clear();
+    for (int id = 1; id <= 50; ++id) sStatesAchieved += (id > 1 ? "," : "") + std::to_string(id);
+  }
+  std::vector<int> ids;
+  for (int i = 1; i <= global::ListSize(sStatesAchieved, ","); ++i) {
+    const int id = global::ParseInt(global::GetFromList(sStatesAchieved, i, ","), 0);
+    if (id >= 1 && id <= 50 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  // A handed-over character comes first; one that is not in the list (a state not earned)
+  // still flies to its place.
+  const bool handOver = iHandOverID >= 1 && iHandOverID <= 50 && WaitingForHandOver();
+  if (handOver) {
+    ids.erase(std::remove(ids.begin(), ids.end(), iHandOverID), ids.end());
+    ids.insert(ids.begin(), iHandOverID);
+  } else if (::State* s = mcStateToPlace) {
+    RemoveChild(s, true);
+    mcStateToPlace = nullptr;
+  }
+  if (!ids.empty()) {
+    AddTarget(std::string("Pause,") + (handOver ? "0.5" : "0.8") + ",linear", false);
+    const float n = static_cast<float>(ids.size());
+    float d = LearnMode ? 0.05f : std::min(0.25f, 0.1f + 0.3f * (1 - n / 50));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      AddTarget("ShowState-" + std::to_string(ids[i]) + "," + Num(d) + ",linear", false);
+      d *= 0.978f;
+      if (i == 0 && handOver) AddTarget("Pause,1,linear", false);
+    }
+  }
+  AddTarget("ShowStateCompleted,.1,linear", false);
+
+  if (!LearnMode) {
+    const int m = global::ParseInt(Ask("AllStatesCompletedCount"), 0);
+    if (m > 0) {
+      TavText* t = NewObject<TavText>("MyStates: Multiplier");
+      t->DropShadow(true);
+      t->Set(this, global::FontMain(), "x" + std::to_string(m + 1), "center", "center", 50);
+      AddChild(t, 102, true);
+      t->SetXY(global::X(50), iMapY + 15);
+      t->SetScale(1.2f * global::ScreenScale());
+      t->SetColor(1, 1, 1);
+      t->SetMaxCharacters(50);
+      t->AlphaAdjust = 0.6f;
+      t->SetAlpha(1);
+      lblMultiplier = t;
+    }
+  }
+}
+
+void MyStates::StarSingle(float pX, float pY, float pRadius, float pScale) {
+  if (TavPhysics* world = mcPhysics) world->StarSingle(std::trunc(pX), std::trunc(pY), pRadius, pScale);
+}
+
+void MyStates::ShowState(int pStateID) {
+  PlaySound("SoftClick", ".22");
+  CreateState(pStateID);
+  if (::State* s = mcState) StarSingle(s->CurrX, s->CurrY, 18, 0.35f);
+}
+
+void MyStates::CreateState(int pStateID) {
+  if (pStateID < 1 || pStateID > 50) return;
+  fStateRot = pStateID == 2 ? 45 : 0;
+  ::State* handed = mcStateToPlace;
+  ::State* s = nullptr;
+  if (handed && handed->StateID == pStateID) {
+    s = handed;
+    mcStateToPlace = nullptr;
+  } else {
+    s = NewObject<::State>("MyStates: State");
+    s->Set(this, pStateID);
+  }
+  AddChild(s, static_cast<float>(pStateID + 20), true);
+  s->CancelEyeMovement();
+
+  const float k = MapScale();
+  StateX = iMapX + global::ParseFloat(Data(pStateID, "mapx"), 0) * k;
+  StateY = iMapY + global::ParseFloat(Data(pStateID, "mapy"), 0) * k;
+  const float scale = s->ScaleRelative(static_cast<float>(SizeFactor(pStateID)) * k * kMapSizeFactor);
+  s->MapPositionX = StateX;
+  s->MapPositionY = StateY;
+  s->MapPositionRot = fStateRot;
+  s->MapPositionScale = scale;
+  if (::State* old = aryStates[static_cast<std::size_t>(pStateID)]; old && old != s) RemoveChild(old, true);
+  aryStates[static_cast<std::size_t>(pStateID)] = s;
+  mcState = s;
+
+  if (s == handed) {
+    // Flies from where the previous screen left it, turning once, into its place.
+    mcSelectedState = s;
+    StateSelected = true;
+    bFlyingHandOver = true;
+    FlyHome(s);
+    return;
+  }
+  s->SetScale(scale);
+  s->SetXYRot(StateX, StateY, fStateRot);
+}
+
+// ---------------------------------------------------------------- selecting
+
+std::vector<std::string> MyStates::StateFacts(int pStateID) {
+  const std::string name = Data(pStateID, "name");
+  std::vector<std::string> facts = {
+      "This is " + name + ".",
+      "Its capital is " + Data(pStateID, "capital") + ".",
+      "Its abbreviation is " + Data(pStateID, "abbrev") + ".",
+      "Its nickname is \"" + Data(pStateID, "nickname") + "\".",
+  };
+  std::vector<int> neighbours;
+  const std::string borders = Data(pStateID, "borderstates");
+  for (int i = 1; i <= global::ListSize(borders, ","); ++i) {
+    const int id = global::ParseInt(global::GetFromList(borders, i, ","), 0);
+    if (id >= 1 && id <= 50) neighbours.push_back(id);
+  }
+  if (!neighbours.empty()) {
+    const int pick = static_cast<int>(SuperGlobal::RandomNumber(0, static_cast<float>(neighbours.size() - 1), true));
+    const int n = neighbours[static_cast<std::size_t>(std::clamp(pick, 0, static_cast<int>(neighbours.size()) - 1))];
+    facts.push_back(name + " shares a border with " + Data(n, "name") + ".");
+  }
+  if (Data(pStateID, "bordercanada") == "YES") facts.push_back(name + " shares a border with Canada.");
+  if (Data(pStateID, "bordermexico") == "YES") facts.push_back(name + " shares a border with Mexico.");
+  return facts;
+}
+
+void MyStates::ShowBanner(const std::string& pName) {
+  const float s = global::ScreenScale();
+  TavSprite* map = mcMap;
+  if (!mcBanner) {
+    BannerX = global::X(50);
+    BannerY = (map ? map->CurrY : iMapY) + 20 * s;
+    BannerWidth = global::Conv(510);
+    BannerHeight = global::Conv(430);
+    TavSprite* banner = NewObject<TavSprite>("MyStates: StateBanner");
+    banner->Set("StateBanner" + global::ResPostfix(false, true), 0, 0, kBannerSectionWidth, kBannerSectionHeight);
+    AddChild(banner, 100, true);
+    banner->ScaleFactor = global::ResScaleFactor(false, true);
+    banner->SetScale(1);
+    banner->SetXY(BannerX, BannerY);
+    banner->SetHeight(map ? map->CurrHeight() : BannerHeight, true);
+    mcBanner = banner;
+
+    const float bannerScale = banner->CurrHeight() / kBannerSectionHeight;
+    TavText* t = NewObject<TavText>("MyStates: State Name");
+    t->DropShadow(true);
+    t->Set(this, global::FontMain(), pName, "center", "center", 50);
+    AddChild(t, 101, true);
+    t->SetXY(global::X(50), BannerY - 66 * bannerScale);
+    t->SetScale(0.48f * s);
+    t->SetColor(1, 1, 1);
+    t->SetMaxCharacters(50);
+    lblStateName = t;
+  }
+  mcBanner->SetVisible(true, true);
+  lblStateName->SetVisible(true, true);
+  lblStateName->SetText(pName);
+  SetBannerAlpha(0);
+}
+
+void MyStates::SetBannerAlpha(float pAlpha) {
+  if (TavSprite* b = mcBanner) b->SetAlpha(pAlpha);
+  if (TavText* t = lblStateName) t->SetAlpha(pAlpha);
+}
+
+void MyStates::SetMultiplierAlpha(float pAlpha) {
+  if (TavText* t = lblMultiplier) t->SetAlpha(pAlpha / 0.6f);
+}
+
+void MyStates::SelectState(::State* pState) {
+  if (!pState) return;
+  PlaySound("SoftClick", ".8");
+  TalkingState* talk = mcTalkingState;
+  if (talk) {
+    SaveCurrentSpeech = talk->CurrentSpeech();
+    talk->ClearSpeech(2.5f);
+    talk->SetSpeechDuration(4.8f);
+    for (const std::string& fact : StateFacts(pState->StateID)) talk->AddSpeech(fact);
+  }
+  if (Button* b = mcButtonFlashcard) b->Show();
+  mcSelectedState = pState;
+  StateSelected = true;
+  ProcessingState = true;
+  pState->SetZ(110, true);
+
+  TavSprite* map = mcMap;
+  const float mapHeight = map ? map->CurrHeight() : kMapSectionHeight * global::ScreenScale();
+  const float mapY = map ? map->CurrY : iMapY;
+  fFromX = pState->CurrX;
+  fFromY = pState->CurrY;
+  fFromRot = pState->CurrRot;
+  fFromScale = pState->CurrScaleX;
+  // The middle: fitted into a box over the map, upright, its picture centred above the banner's
+  // centre. The anchor's offset from the picture's centre grows with the scale.
+  const float oldScale = pState->CurrScaleX, oldRot = pState->CurrRot;
+  fToScale = pState->ScaleToFitBox(0.68f * mapHeight, 0.5f * mapHeight);
+  pState->SetScale(fToScale);
+  pState->SetRot(0);
+  const platform::Vec2 centre = pState->RealCenterOffset();
+  pState->SetScale(oldScale);
+  pState->SetRot(oldRot);
+  fToRot = 0;
+  fToX = global::X(50) + centre.x;
+  fToY = mapY + 88 * global::ScreenScale() + centre.y;
+
+  ShowBanner(Data(pState->StateID, "name"));
+  fSelectStateTime = 0;
+  fSelectStatePercent = 0;
+  bProcessSelectState = true;
+}
+
+void MyStates::SelectStep(float pDeltaTime) {
+  ::State* s = mcSelectedState;
+  if (!s) {
+    bProcessSelectState = false;
+    ProcessingState = false;
+    return;
+  }
+  fSelectStateTime += pDeltaTime;
+  float p = fSelectStateTime / kSelectSeconds;
+  const bool done = p >= 1;
+  if (done) p = 1;
+  fSelectStatePercent = p;
+  s->SetScale(Lerp(fFromScale, fToScale, p));
+  s->SetXYRot(Lerp(fFromX, fToX, p), Lerp(fFromY, fToY, p), Lerp(fFromRot, fToRot, p) + p * 360);
+  SetBannerAlpha(p);
+  SetMultiplierAlpha((1 - p) * 0.6f);
+  if (done) {
+    s->SetXYRot(fToX, fToY, fToRot);
+    bProcessSelectState = false;
+    ProcessingState = false;
+    s->Blink();
+  }
+}
+
+void MyStates::UnSelectState() {
+  ::State* s = mcSelectedState;
+  if (!s) return;
+  PlaySound("SoftClick", ".8");
+  if (Button* b = mcButtonFlashcard) b->Hide();
+  if (TalkingState* talk = mcTalkingState) {
+    talk->ClearSpeech();
+    talk->SetSpeechDuration(TalkingState::kDefaultSpeechDuration);
+    for (int i = 1; i <= global::ListSize(SaveCurrentSpeech, "|"); ++i)
+      talk->AddSpeech(global::GetFromList(SaveCurrentSpeech, i, "|"));
+  }
+  FlyHome(s);
+}
+
+void MyStates::FlyHome(::State* pState) {
+  fFromX = pState->CurrX;
+  fFromY = pState->CurrY;
+  fFromRot = pState->CurrRot;
+  fFromScale = pState->CurrScaleX;
+  fToX = pState->MapPositionX;
+  fToY = pState->MapPositionY;
+  fToRot = pState->MapPositionRot;
+  fToScale = pState->MapPositionScale;
+  fUnselectStateTime = 0;
+  fUnselectStatePercent = 0;
+  bProcessUnSelectState = true;
+  ProcessingState = true;
+}
+
+void MyStates::FlyStep(float pDeltaTime) {
+  ::State* s = mcSelectedState;
+  if (!s) {
+    bProcessUnSelectState = false;
+    ProcessingState = false;
+    return;
+  }
+  fUnselectStateTime += pDeltaTime;
+  float t = fUnselectStateTime / kUnselectSeconds;
+  const bool done = t > 1;
+  if (done) t = 1;
+  fUnselectStatePercent = t;
+  s->SetScale(Lerp(fFromScale, fToScale, t));
+  s->SetXYRot(Lerp(fFromX, fToX, t), Lerp(fFromY, fToY, t), Lerp(fFromRot, fToRot, t) - 360 * t);
+  if (!bFlyingHandOver) {
+    SetBannerAlpha(1 - t);
+    SetMultiplierAlpha(0.6f * t);
+  }
+  if (done) FlyEnded();
+}
+
+void MyStates::FlyEnded() {
+  ::State* s = mcSelectedState;
+  bProcessUnSelectState = false;
+  ProcessingState = false;
+  StateSelected = false;
+  bFlyingHandOver = false;
+  mcSelectedState = nullptr;
+  ShowButtonsAgain();
+  if (TavSprite* b = mcBanner) b->SetVisible(false, true);
+  if (TavText* t = lblStateName) t->SetVisible(false, true);
+  if (!s) return;
+  s->SetScale(s->MapPositionScale);
+  s->SetXYRot(s->MapPositionX, s->MapPositionY, s->MapPositionRot);
+  s->CancelEyeMovement();
+  s->SetZ(static_cast<float>(s->StateID + 20), true);
+  s->LookForward();
+  s->Blink();
+  PlaySound("SoftClick", ".8");
+  StarSingle(s->CurrX, s->CurrY, 18, 0.5f);
+}
+
+void MyStates::ShowButtonsAgain() {
+  for (Button* b : {mcButtonMainMenu.Get(), mcButtonPlayGame.Get()})
+    if (b && b->IsHidden) {
+      b->Show();
+      b->SetAlpha(0);
+      b->FadeUp(kFadeSeconds, -1);
+    }
+  for (BonusGameButton* b : aryBonusButtons) {
+    if (!b) continue;
+    if (!b->CurrVisible) {
+      b->SetVisible(true, true);
+      b->SetAlpha(1);
+    }
+    b->CheckEarned();
+  }
+}
+
+// ---------------------------------------------------------------- the north-east panel
+
+void MyStates::ShowNewEngland() {
+  if (TavText* t = lblMultiplier) t->SetVisible(false, true);
+  PlaySound("SoftClick", ".8");
+  const float s = global::ScreenScale();
+  if (!mcNewEngland) {
+    TalkingState* talk = mcTalkingState;
+    const float talkTop = talk ? talk->CurrY + talk->CurrHeight() / 2 : fTalkingStateY;
+    NewEngX = global::X(50);
+    NewEngY = (talkTop + global::Y(100) - 48 * s) / 2;
+    TavSprite* panel = NewObject<TavSprite>("MyStates: NewEngland");
+    panel->Set("NewEnglandBackground" + global::ResPostfix(false, true));
+    AddChild(panel, 102, true);
+    panel->ScaleFactor = global::ResScaleFactor(false, true);
+    panel->SetScale(1);
+    panel->SetWidth(global::GameWidth(), true);
+    panel->SetXY(NewEngX, NewEngY);
+    mcNewEngland = panel;
+  }
+  mcNewEngland->SetVisible(true, true);
+  mcNewEngland->SetAlpha(1);
+  bShowingNewEngland = true;
+
+  const float k = MapScale();
+  int i = 0;
+  for (int id : kNewEnglandStates) {
+    ::State* st = aryStates[static_cast<std::size_t>(id)];
+    if (!st) continue;
+    st->SaveX = st->CurrX;
+    st->SaveY = st->CurrY;
+    st->SaveRot = st->CurrRot;
+    st->SaveScale = st->CurrScaleX;
+    const float x = NewEngX + (st->CurrX - iMapX) * kPanelZoom * kPanelZoomX - kPanelShiftX * k;
+    const float y = NewEngY + (st->CurrY - iMapY) * kPanelZoom - kPanelShiftY * k;
+    st->SetZ(static_cast<float>(104 + i), true);
+    st->SetScale(st->SaveScale * kPanelZoom);
+    st->SetXYRot(x, y, 0);
+    st->Blink();
+    ++i;
+  }
+  if (TalkingState* talk = mcTalkingState) {
+    SaveCurrentSpeech = talk->CurrentSpeech();
+    talk->ClearSpeech();
+    talk->AddSpeech(SuperGlobal::UserAction() + " a state to learn more about it.");
+  }
+}
+
+void MyStates::HideNewEngland(bool pSound) {
+  if (pSound) PlaySound("SoftClick", ".8");
+  if (TavText* t = lblMultiplier) t->SetVisible(true, true);
+  if (TavSprite* panel = mcNewEngland) panel->SetVisible(false, true);
+  bShowingNewEngland = false;
+  for (int id : kNewEnglandStates) {
+    ::State* st = aryStates[static_cast<std::size_t>(id)];
+    if (!st) continue;
+    st->SetZ(static_cast<float>(id + 20), true);
+    st->SetScale(st->SaveScale);
+    st->SetXYRot(st->SaveX, st->SaveY, st->SaveRot);
+    st->Blink();
+  }
+  if (TalkingState* talk = mcTalkingState) {
+    talk->ClearSpeech();
+    for (int i = 1; i <= global::ListSize(SaveCurrentSpeech, "|"); ++i)
+      talk->AddSpeech(global::GetFromList(SaveCurrentSpeech, i, "|"));
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+int MyStates::StateFromTap(float pX, float pY) {
+  NumStatesClicked = 0;
+  int best = 0;
+  float bestDistance = 0;
+  for (int id = 1; id <= 50; ++id) {
+    ::State* s = aryStates[static_cast<std::size_t>(id)];
+    if (!s || (bShowingNewEngland && !IsNewEngland(id))) continue;
+    const float d = SuperGlobal::ComputeDistance(pX, pY, s->CurrX, s->CurrY);
+    const float w = std::max(s->CurrWidth(), kMinTapSize), h = std::max(s->CurrHeight(), kMinTapSize);
+    if (!(d < w / 2 || d < h / 2)) continue;
+    ++NumStatesClicked;
+    if (best == 0 || d < bestDistance) {
+      best = id;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void MyStates::StopAnimations() {
+  ClearTarget();
+  if (PageHeader* h = mcPageHeader) h->ClearTarget();
+  bProcessSelectState = false;
+  bProcessUnSelectState = false;
+}
+
+void MyStates::Leave(const std::string& pScreen, const std::string& pData1, const std::string& pData2) {
+  StopAnimations();
+  Exiting();
+  if (TavObject* p = Parent) p->Command("NewScreen", pScreen, "next", pData1, pData2);
+}
+
+std::string MyStates::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  if (bExiting) return "";
+  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
+  for (Button* b : {mcButtonFlashcard.Get(), mcButtonPlayGame.Get(), mcButtonMainMenu.Get()})
+    if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
+  for (BonusGameButton* b : aryBonusButtons)
+    if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
+  if (bExiting) return "";
+  if (pType == 10) {
+    BackButtonPressed = true;
+    Leave(LearnMode ? "Learn" : "Main Menu");
+    return "";
+  }
+  if (pType != 1 || !AllStatesDisplayed || ProcessingState || WaitingForHandOver()) return "";
+
+  if (StateSelected) {
+    if (global::TapInBox(pX, pY, BannerX, BannerY, BannerWidth, BannerHeight)) UnSelectState();
+    return "";
+  }
+  const int hit = StateFromTap(pX, pY);
+  TavSprite* map = mcMap;
+  if (map) {
+    const bool northEast = pX > map->CurrX + kNorthEastX * map->CurrWidth() &&
+                           pY > map->CurrY + kNorthEastY * map->CurrHeight() && !IsOhioOrVirginias(hit);
+    if (northEast && !bShowingNewEngland) {
+      const bool any = std::any_of(kNewEnglandStates.begin(), kNewEnglandStates.end(),
+                                   [&](int id) { return aryStates[static_cast<std::size_t>(id)].Get() != nullptr; });
+      if (any) {
+        ShowNewEngland();
+        return "";
+      }
+    }
+  }
+  if (hit > 0) {
+    if (bShowingNewEngland) HideNewEngland(false);
+    SelectState(aryStates[static_cast<std::size_t>(hit)]);
+  } else if (bShowingNewEngland) {
+    HideNewEngland(true);
+  }
+  return "";
+}
+
+std::string MyStates::Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                              const std::string& pParam3, const std::string& pParam4) {
+  if (pCommand == "TargetCompleted") {
+    const std::string& step = pParam1;
+    if (step == "BuildHeader") BuildHeader();
+    else if (step == "BuildButtonFlashcard") BuildButtonFlashcard();
+    else if (step == "BuildButtonPlayGame") BuildButtonPlayGame();
+    else if (step == "BuildButtonMainMenu") BuildButtonMainMenu();
+    else if (step == "BuildMap") BuildMap();
+    else if (step == "BuildTalkingState") BuildTalkingState();
+    else if (step == "BuildBonusButtons") BuildBonusButtons();
+    else if (step == "BuildStates") BuildStates();
+    else if (step.rfind("ShowState-", 0) == 0) ShowState(global::ParseInt(step.substr(10), 0));
+    else if (step == "ShowStateCompleted") AllStatesDisplayed = true;
+    else if (step == "ScreenLoaded") {
+      if (TavObject* p = Parent) p->Command("ScreenLoaded", "", "", "", "");
+    } else if (step == "StarSingle") {
+      // With the whole collection, stars keep falling from above the screen.
+      if (TavPhysics* world = mcPhysics)
+        world->StarSingle(std::trunc(global::X(SuperGlobal::RandomNumber(25, 75, true))), std::trunc(global::Y(105)),
+                          18, 0.5f);
+      if (PageHeader* h = mcPageHeader) h->AddTarget("StarSingle,.5,linear", true);
+    } else if (step.rfind("StarShower-", 0) == 0) {
+      // A bonus button announcing its unlock: "StarShower-x-y".
+      const std::string rest = step.substr(11);
+      const std::size_t dash = rest.find('-', 1);
+      if (dash != std::string::npos) {
+        PlaySound("Chime");
+        if (TavPhysics* world = mcPhysics)
+          world->StarShower(std::trunc(global::ParseFloat(rest.substr(0, dash))),
+                            std::trunc(global::ParseFloat(rest.substr(dash + 1))), 7, 0.5f);
+      }
+    }
+    return "";
+  }
+  if (pCommand == "ButtonClick") {
+    if (bExiting) return "";
+    const std::string& v = pParam1;
+    if (v == "Play Game") Leave("Stack Game", "My States");
+    else if (v == "View Flash Card") {
+      ::State* s = mcSelectedState;
+      Leave("Flashcards", s ? std::to_string(s->StateID) : "");
+    } else if (v == "Main Menu") Leave("Main Menu");
+    else if (v.rfind("BonusGame", 0) == 0) {
+      static const char* kGames[] = {"Map It", "Pile Up", "Puzzler", "Capital Drop"};
+      const int game = global::ParseInt(v.substr(9), 0);
+      if (game >= 1 && game <= 4) {
+        PlaySound("ButtonClick", "0.8");
+        Leave(kGames[game - 1]);
+      }
+    }
+    return "";
+  }
+  if (pCommand == "AddSpeech" || pCommand == "StarShower") {
+    if (TalkingState* talk = mcTalkingState) talk->AddSpeech(pParam1);
+    return "";
+  }
+  if (pCommand == "StateData" || pCommand == "sound" || pCommand == "RandomNumber" ||
+      pCommand == "StatesNeededForMapIt" || pCommand == "StatesNeededForPileUp" ||
+      pCommand == "StatesNeededForPuzzler" || pCommand == "StatesNeededForCapitalDrop" || pCommand == "PlayerSet")
+    return Parent ? Parent->Command(pCommand, pParam1, pParam2, pParam3, pParam4) : "";
+  return GameScreen::Command(pCommand, pParam1, pParam2, pParam3, pParam4);
+}
+
+void MyStates::Update() {
+  GameScreen::Update();
+  const float dt = Dt();
+  if (bProcessSelectState) SelectStep(dt);
+  if (bProcessUnSelectState) FlyStep(dt);
+}
+
+void MyStates::Destroy() {
+  GameScreen::Destroy();
+  ClearTarget();
+  if (PageHeader* h = mcPageHeader) h->ClearTarget();
+  // A character still waiting to fly belongs to this screen now.
+  if (::State* s = mcStateToPlace; s && s->Parent.Get() != this) s->Destroy();
+  mcStateToPlace = nullptr;
+}

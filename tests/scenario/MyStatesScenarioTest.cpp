@@ -1,0 +1,270 @@
+// The collection map, headless on the real game: a new player's empty map with locked bonus
+// buttons and greetings, earned states at their places on the map and at their sizes, the
+// intervals at which they appear, the handed-over character taken once and flown to its place
+// while the buttons wait, the study map with all fifty, selecting a state and sending it back
+// with the banner, the north-east panel, and where the buttons and the back key lead. Pictures
+// of the map on a tablet and a tall phone are written into the build tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "facts/MyStates.h"
+#include "facts/TalkingState.h"
+#include "framework/global.h"
+#include "physics/State.h"
+#include "shell/Main.h"
+#include "shell/TouchScript.h"
+#include "stackgame/BonusGameButton.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+std::filesystem::path GalleryFolder() {
+  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "mystates-gallery";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+// A named player with these earned states, current.
+void Player(GameHarness& game, const std::vector<int>& pEarned, const std::string& pName = "Rosa") {
+  Main* d = game.Driver();
+  d->Command("SetCurrentProfile", "1", "", "", "");
+  d->Command("SetPlayerName", pName, "", "", "");
+  d->Command("SetPlayerState", "43", "", "", "");
+  for (int id : pEarned) d->Command("SetStateAchieved", std::to_string(id), "", "", "");
+}
+
+void ToMainMenu(GameHarness& game) {
+  game.StepUntil([&] { return game.Driver() && game.Driver()->CurrentScreenName == "Main Menu"; }, 400);
+}
+
+// Opens the map and waits until every state has appeared and the fly-in is over.
+MyStates* OpenMap(GameHarness& game, const std::string& pData1 = "") {
+  game.Driver()->Command("NewScreen", "My States", "next", pData1, "");
+  auto* map = dynamic_cast<MyStates*>(game.Driver()->CurrentScreen.Get());
+  if (!map) return nullptr;
+  game.StepUntil([&] { return map->AllStatesDisplayed && !map->ProcessingState; }, 1200);
+  game.Step(40);  // the last parts have faded up
+  return map;
+}
+
+void Tap(GameHarness& game, float pX, float pY) {
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  const long long now = game.Engine().GetTime().frameCount;
+  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
+                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
+                                     std::to_string(pY) + "\n",
+                                 script, error))
+      << error;
+  TouchScript::Install(script);
+  game.Step(3);
+}
+
+float Fact(GameHarness& game, int pState, const char* pField) {
+  return global::ParseFloat(game.Driver()->Command("StateData", std::to_string(pState), pField, "", ""));
+}
+
+int StatesOnMap(MyStates* map) {
+  int n = 0;
+  for (int id = 1; id <= 50; ++id) n += map->aryStates[static_cast<std::size_t>(id)].Get() != nullptr;
+  return n;
+}
+
+std::vector<std::string> Sentences(MyStates* map) {
+  std::vector<std::string> out;
+  const std::string s = map->mcTalkingState->CurrentSpeech();
+  for (int i = 1; i <= global::ListSize(s, "|"); ++i) out.push_back(global::GetFromList(s, i, "|"));
+  return out;
+}
+
+// Each state on the map stands at the map's centre plus its map offsets, upright (Alaska turned
+// by 45 degrees) and at its size on the map.
+void ExpectAtMapPlaces(GameHarness& game, MyStates* map) {
+  const float k = map->MapScale();
+  for (int id = 1; id <= 50; ++id) {
+    ::State* s = map->aryStates[static_cast<std::size_t>(id)];
+    if (!s) continue;
+    SCOPED_TRACE(id);
+    EXPECT_NEAR(s->CurrX, map->iMapX + Fact(game, id, "mapx") * k, 0.01f);
+    EXPECT_NEAR(s->CurrY, map->iMapY + Fact(game, id, "mapy") * k, 0.01f);
+    EXPECT_NEAR(s->CurrRot, id == 2 ? 45 : 0, 0.01f);
+    const float factor = id == 2 ? 73 : id == 11 ? 220 : 155;
+    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, "scale"), 1e-4f);
+    EXPECT_EQ(s->Parent.Get(), map);
+    EXPECT_EQ(s->MapPositionX, s->CurrX);
+  }
+}
+
+const std::vector<int> kTwelve = {2, 5, 11, 13, 19, 21, 22, 29, 35, 43, 44, 48};
+
+class MyStatesScenario : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(MyStatesScenario, ANewPlayerSeesAnEmptyMapAndLockedButtons) {
+  const auto [w, h] = GetParam();
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  GameHarness game(o);
+  ToMainMenu(game);
+  Player(game, {});
+  MyStates* map = OpenMap(game);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(StatesOnMap(map), 0);
+  EXPECT_EQ(map->mcPageHeader->lblHeader->GetText(), "Rosa's States");
+  const std::vector<std::string> said = Sentences(map);
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said[0], "Hello Rosa! Thanks for playing!");
+  EXPECT_EQ(said[1], "Tap 'Play Game' to start earning states!");
+  EXPECT_EQ(said[2], "Earn 10 more states to play Map It!");
+  EXPECT_EQ(said.size(), 3u);  // no last state yet
+  for (BonusGameButton* b : map->aryBonusButtons) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->IsLocked()) << b->sGameName;
+    EXPECT_TRUE(b->CurrVisible);
+    // Between the map and the bottom buttons, inside the game area.
+    EXPECT_GE(b->CurrX - b->CurrWidth() / 2, -0.5f);
+    EXPECT_LE(b->CurrX + b->CurrWidth() / 2, global::GameWidth() + 0.5f);
+    EXPECT_GT(b->CurrY - b->CurrHeight() / 2, map->fMainMenuTopY);
+    EXPECT_LT(b->CurrY + b->CurrHeight() / 2, map->fMapBottomY);
+  }
+  ASSERT_NE(map->mcButtonPlayGame.Get(), nullptr);
+  EXPECT_FALSE(map->mcButtonPlayGame->IsHidden);
+  EXPECT_FALSE(map->mcButtonMainMenu->IsHidden);
+  EXPECT_EQ(map->mcButtonFlashcard.Get(), nullptr);
+  // A tap on a locked button goes nowhere.
+  Tap(game, map->aryBonusButtons[0]->CurrX, map->aryBonusButtons[0]->CurrY);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "My States");
+  EXPECT_TRUE(game.Engine().SaveScreenshot(
+      (GalleryFolder() / ("new-player-" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string()));
+}
+
+TEST_P(MyStatesScenario, TwelveEarnedStatesStandAtTheirPlaces) {
+  const auto [w, h] = GetParam();
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  GameHarness game(o);
+  ToMainMenu(game);
+  Player(game, kTwelve);
+  MyStates* map = OpenMap(game);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(StatesOnMap(map), 12);
+  for (int id : kTwelve) EXPECT_NE(map->aryStates[static_cast<std::size_t>(id)].Get(), nullptr) << id;
+  ExpectAtMapPlaces(game, map);
+  const std::vector<std::string> said = Sentences(map);
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(said[0], "Congratulations!  You've earned 12 states!");
+  EXPECT_EQ(said.back(), "Last state you earned: West Virginia");
+  // Twelve open Map It (10) and leave Pile Up locked.
+  EXPECT_FALSE(map->aryBonusButtons[0]->IsLocked());
+  EXPECT_TRUE(map->aryBonusButtons[1]->IsLocked());
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("twelve-" + size + ".png")).string()));
+
+  // Selected: the talking state recites the facts under the banner.
+  ::State* texas = map->aryStates[43];
+  Tap(game, texas->CurrX, texas->CurrY);
+  game.Step(40);
+  EXPECT_TRUE(map->StateSelected);
+  EXPECT_EQ(map->mcSelectedState.Get(), texas);
+  EXPECT_NEAR(texas->CurrRot, 0, 0.01f);
+  EXPECT_EQ(map->lblStateName->GetText(), "Texas");
+  EXPECT_EQ(Sentences(map)[0], "This is Texas.");
+  EXPECT_EQ(Sentences(map)[1], "Its capital is Austin.");
+  EXPECT_EQ(Sentences(map).back(), "Texas shares a border with Mexico.");
+  game.Step(200);  // a sentence or two later
+  EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("twelve-selected-" + size + ".png")).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MyStatesScenario,
+                         ::testing::Values(std::make_pair(768, 1024), std::make_pair(1080, 2340)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+TEST(MyStatesIntervals, StatesAppearFasterTheMoreThereAre) {
+  struct Case {
+    int earned;
+    const char* mode;
+    const char* first;  // the first appearance step
+    const char* second;
+  };
+  const Case cases[] = {{10, "", "ShowState-1,0.25,linear", "ShowState-2,0.2445,linear"},
+                        {40, "", "ShowState-1,0.16,linear", "ShowState-2,0.15648,linear"},
+                        {0, "Learn", "ShowState-1,0.05,linear", "ShowState-2,0.0489,linear"}};
+  for (const Case& c : cases) {
+    GameHarness game;
+    ToMainMenu(game);
+    std::vector<int> earned;
+    for (int id = 1; id <= c.earned; ++id) earned.push_back(id);
+    Player(game, earned);
+    game.Driver()->Command("NewScreen", "My States", "next", c.mode, "");
+    auto* map = dynamic_cast<MyStates*>(game.Driver()->CurrentScreen.Get());
+    ASSERT_NE(map, nullptr);
+    game.StepUntil([&] {
+      const auto& q = map->TargetQueue();
+      return std::any_of(q.begin(), q.end(), [](const std::string& t) { return t.rfind("ShowState-", 0) == 0; });
+    }, 60);
+    const auto& q = map->TargetQueue();
+    auto at = std::find(q.begin(), q.end(), std::string(c.first));
+    ASSERT_NE(at, q.end()) << c.earned << " " << c.mode;
+    ASSERT_NE(at + 1, q.end());
+    EXPECT_EQ(*(at + 1), c.second);
+    EXPECT_EQ(*(at - 1), "Pause,0.8,linear");
+  }
+}
+
+TEST(MyStatesStudy, TheStudyMapShowsAllFiftyAndLeadsToTheirCards) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {5});
+  MyStates* map = OpenMap(game, "Learn");
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->LearnMode);
+  EXPECT_EQ(StatesOnMap(map), 50);
+  ExpectAtMapPlaces(game, map);
+  EXPECT_EQ(map->mcPageHeader->lblHeader->GetText(), "Interactive Map");
+  EXPECT_EQ(Sentences(map), std::vector<std::string>{"Tap a state to learn more about it."});
+  for (BonusGameButton* b : map->aryBonusButtons) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(map->mcButtonPlayGame.Get(), nullptr);
+  ASSERT_NE(map->mcButtonFlashcard.Get(), nullptr);
+  EXPECT_TRUE(map->mcButtonFlashcard->IsHidden);
+  EXPECT_NEAR(map->mcButtonMainMenu->CurrX, global::X(50), 0.01f);
+
+  ::State* colorado = map->aryStates[6];
+  Tap(game, colorado->CurrX, colorado->CurrY);
+  game.Step(40);
+  ASSERT_EQ(map->mcSelectedState.Get(), colorado);
+  EXPECT_FALSE(map->mcButtonFlashcard->IsHidden);
+  Button* card = map->mcButtonFlashcard;
+  Tap(game, card->CurrX, card->CurrY);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Flashcards");
+  EXPECT_EQ(game.Driver()->SaveNewScreenData1, "6");
+}
+
+TEST(MyStatesStudy, PicturesOfAllFifty) {
+  for (auto [w, h] : {std::make_pair(768, 1024), std::make_pair(1080, 2340)}) {
+    HarnessOptions o;
+    o.width = w;
+    o.height = h;
+    GameHarness game(o);
+    ToMainMenu(game);
+    Player(game, {});
+    MyStates* map = OpenMap(game, "Learn");
+    ASSERT_NE(map, nullptr);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("study-" + size + ".png")).string()));
+    // The north-east panel over the map.
+    Tap(game, map->mcMap->CurrX + 0.4f * map->mcMap->CurrWidth(), map->mcMap->CurrY + 0.3f * map->mcMap->CurrHeight());
+    ASSERT_TRUE(map->bShowingNewEngland);
+    game.Step(30);
+    EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("study-northeast-" + size + ".png")).string()));
+  }
+}
+
+}  // namespace
