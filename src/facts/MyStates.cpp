@@ -31,7 +31,10 @@ constexpr float kNorthEastX = 0.26f, kNorthEastY = 0.037f;
 // How the panel enlarges the north-east: the map's offsets times this, moved by these map pixels.
 constexpr float kPanelZoom = 2.83f, kPanelZoomX = 1.01f, kPanelShiftX = 847, kPanelShiftY = 349;
 constexpr float kMinTapSize = 32;
-constexpr float kLastStateTalkSeconds = 4.8f;
+// The talking state keeps this gap (in design pixels) above the bonus buttons and may reach this
+// share of the map's height into the map's empty bottom edge.
+constexpr float kTalkGapAboveButtons = 6;
+constexpr float kTalkIntoMapShare = 0.07f;
 
 bool IsOhioOrVirginias(int pStateID) { return pStateID == 35 || pStateID == 46 || pStateID == 48; }
 
@@ -245,6 +248,7 @@ void MyStates::BuildBonusButtons() {
 
   TalkingState* talk = mcTalkingState;
   if (!talk) return;
+  FitTalkingStateAboveButtons();
   struct Next {
     const char* command;
     const char* ending;
@@ -263,6 +267,26 @@ void MyStates::BuildBonusButtons() {
     const int last = global::ParseInt(global::GetFromList(sStatesAchieved, iStateCount, ","), 0);
     if (last >= 1 && last <= 50) talk->AddSpeech("Last state you earned: " + Data(last, "name"));
   }
+}
+
+// On screens about as wide as 3:4 the room between the bonus buttons and the map is lower than
+// the talking state with its bubble: it then shrinks into that room (reaching a little into the
+// map's empty bottom edge) instead of covering the buttons.
+void MyStates::FitTalkingStateAboveButtons() {
+  TalkingState* talk = mcTalkingState;
+  TavSprite* map = mcMap;
+  if (!talk || !map) return;
+  float buttonsTop = fMainMenuTopY;
+  for (BonusGameButton* b : aryBonusButtons)
+    if (b) buttonsTop = std::max(buttonsTop, b->CurrY + b->CurrHeight() / 2);
+  const float s = global::ScreenScale();
+  const float low = buttonsTop + kTalkGapAboveButtons * s;
+  const float high = fMapBottomY + kTalkIntoMapShare * map->CurrHeight();
+  const float h = talk->CurrHeight();
+  if (h <= 0 || high <= low) return;
+  if (talk->CurrY - h / 2 >= low) return;  // clear of the buttons already
+  if (h > high - low) talk->SetScale((high - low) / h);
+  talk->SetXY(talk->CurrX, (low + high) / 2);
 }
 
 void MyStates::BuildStates() {

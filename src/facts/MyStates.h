@@ -105,6 +105,7 @@ class MyStates : public GameScreen {
   void BuildMap();
   void BuildTalkingState();
   void BuildBonusButtons();
+  void FitTalkingStateAboveButtons();
   void BuildStates();
   void ShowState(int pStateID);
   void ShowBanner(const std::string& pName);
