@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,7 +20,9 @@ struct Outcome {
 };
 
 Outcome RunGame(const std::string& args) {
-  const std::string data = (std::filesystem::temp_directory_path() / "fiftyup-cli-data").string();
+  // A data folder of this process's own: tests run side by side in separate processes.
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("fiftyup-cli-data-" + std::to_string(::getpid()))).string();
   const std::string cmd = std::string("SDL_AUDIODRIVER=dummy \"") + FIFTYUP_GAME_BINARY + "\" --data-dir " + data + " " +
                           args + " 2>&1";
   Outcome r;
@@ -47,7 +50,8 @@ TEST(CommandLine, VersionHelpAndBadOptions) {
 }
 
 TEST(CommandLine, ABadTouchScriptNamesTheFileAndLine) {
-  const auto path = std::filesystem::temp_directory_path() / "fiftyup-bad-touches.txt";
+  const auto path =
+      std::filesystem::temp_directory_path() / ("fiftyup-bad-touches-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path) << "# taps\n0 down 10 10\n7 wiggle 1 2\n";
   Outcome r = RunGame("--headless --frames 5 --touch-script " + path.string());
   EXPECT_EQ(r.code, 2);
@@ -56,7 +60,7 @@ TEST(CommandLine, ABadTouchScriptNamesTheFileAndLine) {
 }
 
 TEST(CommandLine, HeadlessRunWritesScreenshotsAndDumpsTheTree) {
-  const auto dir = std::filesystem::temp_directory_path() / "fiftyup-cli-shots";
+  const auto dir = std::filesystem::temp_directory_path() / ("fiftyup-cli-shots-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string early = (dir / "early.png").string(), last = (dir / "last.png").string();
   Outcome r = RunGame("--headless --size 480x800 --frames 20 --seed 3 --dump-tree --screenshot " + early + "@5 --screenshot " + last);
