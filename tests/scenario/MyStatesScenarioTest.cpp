@@ -267,4 +267,158 @@ TEST(MyStatesStudy, PicturesOfAllFifty) {
   }
 }
 
+// The level-completed panel hands over the state just earned: it is taken from the slot once,
+// flies from where it stood into its place while Main Menu, Play Game and the bonus buttons
+// wait hidden, and lands as the map's own state.
+TEST(MyStatesHandOver, TheHandedOverStateIsTakenOnceAndFliesToItsPlace) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {5, 43});
+  Main* driver = game.Driver();
+  ::State* earned = NewObject<::State>("Test: Earned");
+  earned->Set(driver, 43);
+  earned->SetScale(0.5f);
+  earned->SetXY(100, 150);
+  driver->PutObject(earned);
+  driver->Command("NewScreen", "My States", "next", "", "");
+  auto* map = dynamic_cast<MyStates*>(driver->CurrentScreen.Get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(driver->GetObject(), nullptr);  // taken by the map
+  EXPECT_EQ(map->mcStateToPlace.Get(), earned);
+  EXPECT_FLOAT_EQ(earned->CurrX, 100);
+
+  // Until it has landed the buttons are hidden and taps on the map do nothing.
+  bool flew = false;
+  for (int frame = 0; frame < 240 && !(map->AllStatesDisplayed && !map->ProcessingState); ++frame) {
+    game.Step();
+    if (map->aryStates[43].Get() == earned && map->ProcessingState) {
+      flew = true;
+      EXPECT_TRUE(map->mcButtonMainMenu->IsHidden);
+      EXPECT_TRUE(map->mcButtonPlayGame->IsHidden);
+      for (BonusGameButton* b : map->aryBonusButtons) EXPECT_FALSE(b->CurrVisible);
+    }
+  }
+  EXPECT_TRUE(flew);
+  EXPECT_EQ(map->mcStateToPlace.Get(), nullptr);
+  EXPECT_EQ(map->aryStates[43].Get(), earned);
+  EXPECT_FALSE(earned->IsDestroyed());
+  EXPECT_FALSE(map->StateSelected);
+  EXPECT_EQ(StatesOnMap(map), 2);
+  ExpectAtMapPlaces(game, map);
+  EXPECT_FALSE(map->mcButtonMainMenu->IsHidden);
+  EXPECT_FALSE(map->mcButtonPlayGame->IsHidden);
+  for (BonusGameButton* b : map->aryBonusButtons) EXPECT_TRUE(b->CurrVisible);
+  // Leaving does not leave it behind in the slot.
+  EXPECT_EQ(driver->GetObject(), nullptr);
+}
+
+// Taps on the map: a state flies to the middle and recites its facts, other states wait until
+// the banner sends it back; the north-east corner opens the panel (not on Ohio, and only with a
+// north-eastern state on the map); a tap beside the panel's states closes it.
+TEST(MyStatesTaps, SelectingTheBannerAndTheNorthEastPanel) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {21, 35, 43});  // Massachusetts, Ohio, Texas
+  MyStates* map = OpenMap(game);
+  ASSERT_NE(map, nullptr);
+  TavSprite* m = map->mcMap;
+  ::State* ohio = map->aryStates[35];
+  ::State* texas = map->aryStates[43];
+  ::State* mass = map->aryStates[21];
+  ASSERT_TRUE(ohio && texas && mass);
+  // A point of Ohio inside the north-east corner.
+  const float ohioX = std::max(ohio->CurrX, m->CurrX + 0.26f * m->CurrWidth() + 3);
+  const float ohioY = std::max(ohio->CurrY, m->CurrY + 0.037f * m->CurrHeight() + 3);
+  ASSERT_LT(std::hypot(ohioX - ohio->CurrX, ohioY - ohio->CurrY), std::max(ohio->CurrWidth(), 32.0f) / 2);
+
+  // Ohio in the corner is selected, not the panel.
+  Tap(game, ohioX, ohioY);
+  EXPECT_FALSE(map->bShowingNewEngland);
+  EXPECT_EQ(map->mcSelectedState.Get(), ohio);
+  game.Step(40);
+  const std::vector<std::string> facts = Sentences(map);
+  ASSERT_GE(facts.size(), 5u);
+  EXPECT_EQ(facts[0], "This is Ohio.");
+  EXPECT_EQ(facts[3], "Its nickname is \"The Buckeye State\".");
+  EXPECT_EQ(facts[4].rfind("Ohio shares a border with ", 0), 0u);
+  // Another state waits; the banner brings Ohio home.
+  Tap(game, texas->MapPositionX, texas->MapPositionY);
+  EXPECT_EQ(map->mcSelectedState.Get(), ohio);
+  Tap(game, map->BannerX, map->BannerY);
+  game.Step(80);
+  EXPECT_FALSE(map->StateSelected);
+  EXPECT_NEAR(ohio->CurrX, ohio->MapPositionX, 0.01f);
+  EXPECT_NEAR(ohio->CurrScaleX, ohio->MapPositionScale, 1e-4f);
+  EXPECT_EQ(Sentences(map)[0], "Congratulations!  You've earned 3 states!");
+
+  // The corner away from Ohio opens the panel with Massachusetts in it, enlarged.
+  const float cornerX = m->CurrX + 0.45f * m->CurrWidth(), cornerY = m->CurrY + 0.1f * m->CurrHeight();
+  Tap(game, cornerX, cornerY);
+  ASSERT_TRUE(map->bShowingNewEngland);
+  EXPECT_NEAR(mass->CurrScaleX, mass->MapPositionScale * 2.83f, 1e-4f);
+  EXPECT_NEAR(texas->CurrX, texas->MapPositionX, 0.01f);  // not in the panel
+  EXPECT_EQ(Sentences(map), std::vector<std::string>{"Tap a state to learn more about it."});
+  // Texas is not tappable under the panel: the tap closes it and everything goes home.
+  Tap(game, texas->CurrX, texas->CurrY);
+  EXPECT_FALSE(map->bShowingNewEngland);
+  EXPECT_FALSE(map->StateSelected);
+  EXPECT_NEAR(mass->CurrX, mass->MapPositionX, 0.01f);
+  EXPECT_NEAR(mass->CurrScaleX, mass->MapPositionScale, 1e-4f);
+  // In the panel Massachusetts is selected at its enlarged place; the panel closes first.
+  Tap(game, cornerX, cornerY);
+  ASSERT_TRUE(map->bShowingNewEngland);
+  Tap(game, mass->CurrX, mass->CurrY);
+  EXPECT_FALSE(map->bShowingNewEngland);
+  EXPECT_EQ(map->mcSelectedState.Get(), mass);
+}
+
+TEST(MyStatesTaps, NoPanelWithoutANorthEasternState) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {43});
+  MyStates* map = OpenMap(game);
+  ASSERT_NE(map, nullptr);
+  TavSprite* m = map->mcMap;
+  Tap(game, m->CurrX + 0.45f * m->CurrWidth(), m->CurrY + 0.1f * m->CurrHeight());
+  EXPECT_FALSE(map->bShowingNewEngland);
+  EXPECT_FALSE(map->StateSelected);
+}
+
+// Where the buttons and the back key lead, on the game map and the study map.
+TEST(MyStatesLeaving, ButtonsAndTheBackKey) {
+  struct Case {
+    const char* mode;
+    const char* how;  // a button's value, or "back"
+    const char* screen;
+    const char* data1;
+  };
+  const Case cases[] = {{"", "Main Menu", "Main Menu", ""},       {"", "Play Game", "Stack Game", "My States"},
+                        {"", "back", "Main Menu", ""},            {"Learn", "back", "Learn", ""},
+                        {"Learn", "Main Menu", "Main Menu", ""},  {"", "BonusGame1", "Map It", ""}};
+  for (const Case& c : cases) {
+    GameHarness game;
+    ToMainMenu(game);
+    std::vector<int> earned;
+    for (int id = 1; id <= 12; ++id) earned.push_back(id);
+    Player(game, earned);
+    MyStates* map = OpenMap(game, c.mode);
+    ASSERT_NE(map, nullptr);
+    SCOPED_TRACE(std::string(c.mode) + " " + c.how);
+    const std::string how = c.how;
+    if (how == "back") {
+      map->TouchEvent(0, 10, 0, 0);
+      EXPECT_TRUE(map->BackButtonPressed);
+    } else if (how == "BonusGame1") {
+      BonusGameButton* b = map->aryBonusButtons[0];
+      Tap(game, b->CurrX, b->CurrY);
+    } else {
+      Button* b = how == "Main Menu" ? map->mcButtonMainMenu.Get() : map->mcButtonPlayGame.Get();
+      Tap(game, b->CurrX, b->CurrY);
+    }
+    EXPECT_EQ(game.Driver()->CurrentScreenName, c.screen);
+    EXPECT_EQ(game.Driver()->SaveNewScreenData1, c.data1);
+    EXPECT_TRUE(map->bExiting);
+  }
+}
+
 }  // namespace
