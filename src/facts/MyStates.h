@@ -93,6 +93,8 @@ class MyStates : public GameScreen {
   std::vector<std::string> StateFacts(int pStateID);
   // Whether the handed-over character is still on its way.
   bool WaitingForHandOver() const { return mcStateToPlace.Get() != nullptr; }
+  // Whether the handed-over character is in the air now (tests).
+  bool FlyingHandOver() const { return bFlyingHandOver; }
 
  private:
   std::string Ask(const std::string& pCommand, const std::string& pParam1 = "", const std::string& pParam2 = "");

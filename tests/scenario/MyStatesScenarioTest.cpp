@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/Flashcards.h"
 #include "facts/MyStates.h"
 #include "facts/TalkingState.h"
 #include "framework/global.h"
@@ -419,6 +420,38 @@ TEST(MyStatesLeaving, ButtonsAndTheBackKey) {
     EXPECT_EQ(game.Driver()->SaveNewScreenData1, c.data1);
     EXPECT_TRUE(map->bExiting);
   }
+}
+
+// The flash card's small map opens the study map: the card's character flies from the card
+// into its place among the fifty, first of all.
+TEST(MyStatesHandOver, TheFlashCardsCharacterFliesOntoTheStudyMap) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {});
+  game.Driver()->Command("NewScreen", "Flashcards", "next", "21", "");
+  auto* cards = dynamic_cast<Flashcards*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(cards, nullptr);
+  game.StepUntil([&] { return cards->bScreenLoaded; }, 200);
+  game.Step(40);
+  ::State* character = cards->mcState;
+  ASSERT_NE(character, nullptr);
+  const float startX = character->CurrX;
+  Tap(game, cards->kViewMapX, cards->kViewMapY);
+  auto* map = dynamic_cast<MyStates*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->LearnMode);
+  EXPECT_EQ(map->mcStateToPlace.Get(), character);
+  EXPECT_NEAR(character->CurrX, startX, 0.5f);  // still where the card showed it
+  // Half-way through its flight it is the only state on the map.
+  ASSERT_TRUE(game.StepUntil([&] { return map->FlyingHandOver() && map->fUnselectStatePercent > 0.5f; }, 300));
+  EXPECT_EQ(StatesOnMap(map), 1);
+  EXPECT_EQ(map->aryStates[21].Get(), character);
+  EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / "handover-flight-768x1024.png").string()));
+  game.StepUntil([&] { return map->AllStatesDisplayed && !map->ProcessingState; }, 1200);
+  EXPECT_EQ(StatesOnMap(map), 50);
+  EXPECT_EQ(map->aryStates[21].Get(), character);
+  ExpectAtMapPlaces(game, map);
+  EXPECT_EQ(game.Find("Main: Flashcards"), nullptr);
 }
 
 }  // namespace
