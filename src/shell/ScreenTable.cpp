@@ -12,6 +12,7 @@
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
+#include "stackgame/StackGame.h"
 
 namespace {
 template <class T>
@@ -32,7 +33,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<Info>("Info", "Main: Info", Music::On),
       Entry<Settings>("Settings", "Main: Settings", Music::On),
       Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
-      Entry<GameScreenTemplate>("Stack Game", "Main: StackGame", Music::Off),
+      Entry<StackGame>("Stack Game", "Main: StackGame", Music::Off),
       Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),
       Entry<Flashcards>("Flashcards", "Main: Flashcards", Music::Off),
