@@ -248,7 +248,6 @@ void MyStates::BuildBonusButtons() {
 
   TalkingState* talk = mcTalkingState;
   if (!talk) return;
-  FitTalkingStateAboveButtons();
   struct Next {
     const char* command;
     const char* ending;
@@ -269,7 +268,7 @@ void MyStates::BuildBonusButtons() {
   }
 }
 
-// On screens about as wide as 3:4 the room between the bonus buttons and the map is lower than
+// On screens about as wide as 3:4 the room between the buttons under it and the map is lower than
 // the talking state with its bubble: it then shrinks into that room (reaching a little into the
 // map's empty bottom edge) instead of covering the buttons.
 void MyStates::FitTalkingStateAboveButtons() {
@@ -279,17 +278,20 @@ void MyStates::FitTalkingStateAboveButtons() {
   float buttonsTop = fMainMenuTopY;
   for (BonusGameButton* b : aryBonusButtons)
     if (b) buttonsTop = std::max(buttonsTop, b->CurrY + b->CurrHeight() / 2);
+  // The study map's "View Flash Card" button shows under the talking state once a state is chosen.
+  if (Button* card = mcButtonFlashcard) buttonsTop = std::max(buttonsTop, card->CurrY + card->CurrHeight() / 2);
   const float s = global::ScreenScale();
   const float low = buttonsTop + kTalkGapAboveButtons * s;
   const float high = fMapBottomY + kTalkIntoMapShare * map->CurrHeight();
-  const float h = talk->CurrHeight();
+  const float h = talk->CurrHeight() * talk->CurrScaleY;  // the bubble, as drawn
   if (h <= 0 || high <= low) return;
   if (talk->CurrY - h / 2 >= low) return;  // clear of the buttons already
-  if (h > high - low) talk->SetScale((high - low) / h);
+  if (h > high - low) talk->SetScale(talk->CurrScaleY * (high - low) / h);
   talk->SetXY(talk->CurrX, (low + high) / 2);
 }
 
 void MyStates::BuildStates() {
+  FitTalkingStateAboveButtons();
   if (LearnMode) {
     sStatesAchieved.clear();
     for (int id = 1; id <= 50; ++id) sStatesAchieved += (id > 1 ? "," : "") + std::to_string(id);

@@ -265,6 +265,16 @@ TEST(MyStatesStudy, PicturesOfAllFifty) {
     ASSERT_TRUE(map->bShowingNewEngland);
     game.Step(30);
     EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("study-northeast-" + size + ".png")).string()));
+    // New York chosen in the panel, with the button to its card.
+    ::State* ny = map->aryStates[32];
+    Tap(game, ny->CurrX, ny->CurrY);
+    ASSERT_EQ(map->mcSelectedState.Get(), ny);
+    game.Step(60);
+    Button* card = map->mcButtonFlashcard;
+    EXPECT_FALSE(card->IsHidden);
+    TalkingState* talk = map->mcTalkingState;
+    EXPECT_LT(card->CurrY + card->CurrHeight() / 2, talk->CurrY - talk->CurrHeight() * talk->CurrScaleY / 2 + 1);
+    EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / ("study-selected-" + size + ".png")).string()));
   }
 }
 
@@ -452,6 +462,34 @@ TEST(MyStatesHandOver, TheFlashCardsCharacterFliesOntoTheStudyMap) {
   EXPECT_EQ(map->aryStates[21].Get(), character);
   ExpectAtMapPlaces(game, map);
   EXPECT_EQ(game.Find("Main: Flashcards"), nullptr);
+}
+
+// The whole collection: a star shower over the map, then single stars keep falling from above
+// the screen every half second while it is shown; a collection completed before shows its
+// multiplier over the map.
+TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
+  GameHarness game;
+  ToMainMenu(game);
+  std::vector<int> all;
+  for (int id = 1; id <= 50; ++id) all.push_back(id);
+  Player(game, all);
+  game.Driver()->Command("SetKey", "P1-AllStatesCompletedCount", "1", "", "");
+  MyStates* map = OpenMap(game);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(StatesOnMap(map), 50);
+  ASSERT_NE(map->lblMultiplier.Get(), nullptr);
+  EXPECT_EQ(map->lblMultiplier->GetText(), "x2");
+  PageHeader* header = map->mcPageHeader;
+  // A new step starts each time the header's step clock runs back.
+  int starts = 0;
+  float before = header->GetCurrentTime();
+  for (int frame = 0; frame < 121; ++frame) {
+    game.Step();
+    EXPECT_EQ(header->CurrentTargetName, "StarSingle");
+    if (header->GetCurrentTime() < before) ++starts;
+    before = header->GetCurrentTime();
+  }
+  EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
 }
 
 }  // namespace
