@@ -273,18 +273,17 @@ TEST(FlashcardsScenario, TheSmallMapHandsTheCharacterToMyStates) {
   EXPECT_EQ(game.Driver()->CurrentScreenName, "My States");
   EXPECT_EQ(game.Driver()->SaveNewScreenData1, "Learn");
   EXPECT_EQ(game.Driver()->SaveNewScreenData2, "21");
-  // The character has left the screen where it stood and outlives it.
-  EXPECT_EQ(s->Parent.Get(), nullptr);
-  EXPECT_FLOAT_EQ(s->GameObject()->WorldPosition().x, x);
-  EXPECT_FLOAT_EQ(s->GameObject()->WorldPosition().y, y);
+  // The character has left the screen where it stood, for My States, and starts from where it was.
+  EXPECT_NE(s->Parent.Get(), cards);
+  EXPECT_EQ(s->Parent.Get(), game.Driver()->CurrentScreen.Get());
+  EXPECT_NEAR(s->GameObject()->WorldPosition().x, x, 1e-3);
+  EXPECT_NEAR(s->GameObject()->WorldPosition().y, y, 1e-3);
   game.Step(60);
   EXPECT_EQ(game.Find("Main: Flashcards"), nullptr);
-  TavObject* handed = game.Driver()->GetObject();
-  ASSERT_EQ(handed, s);
-  EXPECT_FALSE(s->IsDestroyed());
-  EXPECT_EQ(dynamic_cast<::State*>(handed)->StateID, 21);
+  // My States took the character from the slot when it was built, and keeps it alive.
   EXPECT_EQ(game.Driver()->GetObject(), nullptr);
-  s->Destroy();
+  EXPECT_FALSE(s->IsDestroyed());
+  EXPECT_EQ(s->StateID, 21);
 }
 
 TEST(FlashcardsScenario, TouchesBeforeTheCardIsUpAreIgnored) {

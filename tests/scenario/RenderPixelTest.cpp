@@ -22,6 +22,7 @@
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
+#include "physics/TavPhysics.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -380,6 +381,11 @@ TEST_P(LetterboxFrame, BarsCoverExactlyTheTwoSideStrips) {
   options.startScreen = "Pixel Fill";
   GameHarness game(options);
   ShowScreen(game, "Pixel Fill");
+  // The splash's star fall may still be on its way down; only the bars and the fill count.
+  if (TavPhysics* physics = game.Driver()->mcPhysics)
+    for (const auto& star : physics->aryStars)
+      if (Star* s = star) s->SetVisible(false, true);
+  game.Step();
   auto blue = game.Engine().GetResources().LoadTexture("BlueSquare");
   ASSERT_NE(blue, nullptr);
   const std::uint32_t px = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
