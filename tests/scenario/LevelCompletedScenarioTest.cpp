@@ -1,0 +1,202 @@
+// The level-completed panel over a real stacking game: the figures and the 60 % rule, the draw
+// of a state not yet earned recorded at once, the roulette stopping on it, the worried state
+// and its bubble when too few answers were right, the funny face after the roulette, and the
+// two buttons. Pictures of both outcomes go beside the test program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "framework/global.h"
+#include "shell/Main.h"
+#include "stackgame/LevelCompleted.h"
+#include "stackgame/StackGame.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int kProfile = 3;
+
+HarnessOptions Screen(int w, int h) {
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  o.startScreen = "Main Menu";
+  return o;
+}
+
+// Opens the stacking game for player 3 with the first pAchieved states earned, and wins the
+// level at once with pRight of pAsked answers right.
+LevelCompleted* WinLevel(GameHarness& game, int pRight, int pAsked, int pAchieved = 0) {
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+  driver->Command("SetPlayerName", "SAM", "", "", "");
+  for (int id = 1; id <= pAchieved; ++id) driver->Command("SetStateAchieved", std::to_string(id), "", "", "");
+  driver->Command("DontShowInstructionsStack", "", "", "", "");
+  driver->Command("NewScreen", "Stack Game", "next", "Main Menu", "");
+  game.StepUntil([&] { return !driver->Transitioning; }, 120);
+  auto* sg = dynamic_cast<StackGame*>(driver->CurrentScreen.Get());
+  if (!sg) return nullptr;
+  game.Step(60 * 4);
+  sg->NumQuestionsCorrect = pRight;
+  sg->NumQuestions = pAsked;
+  sg->Command("PHYSICS-LevelComplete", "NO", "", "", "");
+  return sg->mcLevelCompleted;
+}
+
+std::filesystem::path ShotFolder() {
+  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+TEST(LevelCompletedFigures, PerMilleAndTheShownPercentage) {
+  struct Case { int right, asked; float perMille; const char* shown; };
+  const Case cases[] = {{3, 5, 600.0f, "60.0%"}, {5, 9, 555.6f, "55.5%"}, {2, 3, 666.7f, "66.6%"},
+                        {7, 7, 1000.0f, "100.0%"}, {0, 4, 0.0f, "0.0%"}, {1, 8, 125.0f, "12.5%"}};
+  for (const Case& c : cases) {
+    const float p = LevelCompleted::PerMille(c.right, c.asked);
+    EXPECT_NEAR(p, c.perMille, 0.01f) << c.right << "/" << c.asked;
+    EXPECT_EQ(LevelCompleted::PercentText(p), c.shown) << c.right << "/" << c.asked;
+  }
+}
+
+TEST(LevelCompletedScenario, SixtyPercentEarnsAStateRecordedAtOnceAndTheRouletteStopsOnIt) {
+  struct Case { int right, asked; bool earned; };
+  for (const Case c : {Case{3, 5, true}, Case{5, 9, false}, Case{2, 3, true}}) {
+    GameHarness game(Screen(768, 1024));
+    LevelCompleted* panel = WinLevel(game, c.right, c.asked);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->DidEarnState, c.earned) << c.right << "/" << c.asked;
+    EXPECT_EQ(panel->lblCorrectAnswersValue->GetText(),
+              std::to_string(c.right) + " out of " + std::to_string(c.asked));
+    const std::string achieved = game.Driver()->Command("StatesAchieved", "", "", "", "");
+    EXPECT_EQ(achieved, c.earned ? std::to_string(panel->iDrawnState) : "");
+    EXPECT_GE(panel->iDrawnState, 1);
+    EXPECT_LE(panel->iDrawnState, 50);
+    // Six different states in the roulette, the drawn one first.
+    std::set<int> ids;
+    for (const auto& st : panel->aryStates) {
+      ASSERT_NE(st.Get(), nullptr);
+      ids.insert(st->StateID);
+    }
+    EXPECT_EQ(ids.size(), 6u);
+    EXPECT_EQ(panel->aryStates[0]->StateID, panel->iDrawnState);
+    EXPECT_EQ(panel->mcBanner.Get() != nullptr, c.earned);
+    EXPECT_EQ(panel->mcQuoteBox.Get() != nullptr, !c.earned);
+    game.Step(60 * 10);
+    EXPECT_TRUE(panel->ButtonsShowing);
+    if (c.earned) {
+      EXPECT_TRUE(panel->StateIsSelected);
+      EXPECT_EQ(panel->StateIndex, 0);
+      EXPECT_EQ(panel->iRouletteSteps, 19);
+      EXPECT_TRUE(panel->aryStates[0]->CurrVisible);
+      EXPECT_EQ(panel->lblStateName->GetText(), panel->aryStates[0]->name);
+      EXPECT_NEAR(panel->mcButtonMyStates->CurrY, global::Y(9), 0.5f);
+    } else {
+      // The state the player could have had, worried, with the bubble's tail at its mouth.
+      ::State* st = panel->aryStates[0];
+      EXPECT_TRUE(st->CurrVisible);
+      TavSprite* bubble = panel->mcQuoteBox;
+      EXPECT_TRUE(bubble->CurrVisible);
+      EXPECT_NEAR(bubble->CurrY, st->CurrY + st->MouthY(), 0.5f);
+      const float left = bubble->CurrX - 0.53f * bubble->CurrWidth();
+      EXPECT_GE(left, global::X(0) - 0.5f);
+      EXPECT_LE(left + bubble->CurrWidth(), global::X(100) + 0.5f);
+      EXPECT_NEAR(bubble->CurrX, st->CurrX + st->MouthX(), 1.0f);
+      EXPECT_NEAR(panel->mcButtonMyStates->CurrY, global::Y(15), 0.5f);
+    }
+    const std::string file = std::string("panel-") + (c.earned ? "earned" : "not-earned") + "-" +
+                             std::to_string(c.right) + "of" + std::to_string(c.asked) + "-768x1024.png";
+    game.Step(1, true);
+    EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / file).string()));
+  }
+}
+
+TEST(LevelCompletedScenario, WithAlmostEveryStateEarnedTheDrawIsStillNewAndWithAllAnyState) {
+  for (int achieved : {47, 50}) {
+    GameHarness game(Screen(768, 1024));
+    LevelCompleted* panel = WinLevel(game, 4, 4, achieved);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->DidEarnState);
+    if (achieved < 50) {
+      EXPECT_GT(panel->iDrawnState, achieved);
+    }
+    // With the whole collection earned, the new state starts the next collection.
+    EXPECT_EQ(game.Driver()->Command("NumStatesAchieved", "", "", "", ""), achieved < 50 ? "48" : "1");
+    EXPECT_EQ(game.Driver()->Command("NumStatesAchievedTotal", "", "", "", ""), achieved < 50 ? "48" : "51");
+  }
+}
+
+TEST(LevelCompletedScenario, TheStackHeightCountsWhileTheGameMeasures) {
+  GameHarness game(Screen(768, 1024));
+  LevelCompleted* panel = WinLevel(game, 2, 2);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->lblStackHeightValue->GetText(), "0");
+  panel->Command("PHYSICS-StackHeightUpdate", "120", "", "", "");
+  EXPECT_EQ(panel->lblStackHeightValue->GetText(), "120 Miles");
+  panel->Command("PHYSICS-StackHeightFinal", "455", "", "", "");
+  EXPECT_EQ(panel->lblStackHeightValue->GetText(), "455 Miles");
+}
+
+TEST(LevelCompletedScenario, TheEarnedStatePullsAFaceOnlyAfterTheRouletteStops) {
+  GameHarness game(Screen(768, 1024));
+  LevelCompleted* panel = WinLevel(game, 5, 5);
+  ASSERT_NE(panel, nullptr);
+  game.Step(60 * 3);  // the roulette is turning
+  ::State* st = panel->aryStates[0];
+  ASSERT_FALSE(panel->StateIsSelected);
+  panel->TouchEvent(0, 1, st->RealX(), st->RealY());
+  EXPECT_FALSE(st->ShowingFunny);
+  game.Step(60 * 6);
+  ASSERT_TRUE(panel->StateIsSelected);
+  panel->TouchEvent(0, 1, st->RealX(), st->RealY());
+  EXPECT_TRUE(st->ShowingFunny);
+}
+
+TEST(LevelCompletedScenario, TheButtonsLeaveForANewLevelOrMyStatesWithTheEarnedState) {
+  struct Case { int right, asked; const char* button; const char* screen; bool handed; };
+  const Case cases[] = {{4, 5, "Play Again", "Stack Game", false},
+                        {4, 5, "My States", "My States", true},
+                        {1, 5, "My States", "My States", false}};
+  for (const Case& c : cases) {
+    GameHarness game(Screen(768, 1024));
+    LevelCompleted* panel = WinLevel(game, c.right, c.asked);
+    ASSERT_NE(panel, nullptr);
+    game.Step(60 * 10);
+    ASSERT_TRUE(panel->ButtonsShowing);
+    Main* driver = game.Driver();
+    TavObject* screen = driver->CurrentScreen.Get();
+    Ref<::State> earned = panel->aryStates[0];
+    Button* b = std::string(c.button) == "Play Again" ? panel->mcButtonPlayAgain.Get() : panel->mcButtonMyStates.Get();
+    driver->TouchEvent(0, 1, b->CurrX + global::LetterBoxWidth(), b->CurrY);
+    game.Step();
+    EXPECT_EQ(driver->CurrentScreenName, c.screen) << c.button;
+    EXPECT_NE(driver->CurrentScreen.Get(), screen);
+    // Handed over: in the driver's slot, or already taken from it by the My States screen.
+    ASSERT_NE(earned.Get(), nullptr);
+    EXPECT_EQ(earned->Parent.Get() != panel, c.handed) << c.button << " " << c.right;
+    TavObject* slot = driver->GetObject();
+    EXPECT_TRUE(slot == nullptr || slot == earned.Get());
+    if (!c.handed) {
+      EXPECT_EQ(slot, nullptr);
+    }
+  }
+}
+
+TEST(LevelCompletedScenario, ThePanelOnAPhone) {
+  for (bool earned : {true, false}) {
+    GameHarness game(Screen(1080, 2340));
+    LevelCompleted* panel = earned ? WinLevel(game, 6, 6) : WinLevel(game, 1, 6);
+    ASSERT_NE(panel, nullptr);
+    game.Step(60 * 10);
+    EXPECT_LE(panel->mcBox->CurrWidth(), global::GameWidth() + 0.5f);
+    const std::string file = std::string("panel-") + (earned ? "earned" : "not-earned") + "-1080x2340.png";
+    game.Step(1, true);
+    EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / file).string()));
+  }
+}
+
+}  // namespace
