@@ -289,7 +289,7 @@ TEST(StackGameScenario, ATowerThatRestsInTheLineWinsTheLevelAndEarnsAState) {
   if (panel->DidEarnState) {
     EXPECT_EQ(driver->Command("StatesAchieved", "", "", "", ""), std::to_string(panel->iDrawnState));
   }
-  EXPECT_FALSE(sg->mcButtonExit->CurrVisible && !sg->mcButtonExit->IsHidden);
+  EXPECT_TRUE(sg->mcButtonExit->IsHidden);
   // The panel measures the tower: the line goes down to the pedestal and up past the top.
   TavText* value = panel->lblStackHeightValue;
   ASSERT_TRUE(game.StepUntil(
