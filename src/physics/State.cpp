@@ -383,7 +383,8 @@ void State::Update() {
 }
 
 void State::OnContactBegin(const platform::ContactEvent& event) {
-  if (IsDestroyed()) return;
+  // A trigger (a star flying past) is an overlap, not a knock: no look and no bump sound.
+  if (IsDestroyed() || event.trigger) return;
   if (event.other && !ShowingFunny) {
     if (auto* other = dynamic_cast<State*>(event.other->GetBehaviour()); other && !other->IsDestroyed())
       LookAt(other->CurrX, other->CurrY, false, false);

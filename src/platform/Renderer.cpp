@@ -122,16 +122,36 @@ float Edge(const SDL_Vertex& a, const SDL_Vertex& b) {
   return std::max(std::fabs(a.position.x - b.position.x), std::fabs(a.position.y - b.position.y));
 }
 
-void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out, int depth) {
-  if (depth >= 6 || std::max({Edge(a, b), Edge(b, c), Edge(c, a)}) <= kMaxSoftwareEdge) {
+// The target's size, for dropping pieces that lie wholly outside it: SDL's software rasteriser
+// also reads outside the picture on triangles that run far off the target.
+struct Target {
+  float w, h;
+};
+
+bool OffTarget(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Target& t) {
+  for (const SDL_Vertex* v : {&a, &b, &c})
+    if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return true;  // nothing to draw
+  const float minX = std::min({a.position.x, b.position.x, c.position.x});
+  const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+  const float minY = std::min({a.position.y, b.position.y, c.position.y});
+  const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+  return maxX < 0 || maxY < 0 || minX > t.w || minY > t.h;
+}
+
+void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out, int depth,
+           const Target& target) {
+  if (OffTarget(a, b, c, target)) return;
+  // Pieces that still reach off the target are split until they are small; the depth only
+  // guards against numbers no frame produces.
+  if (depth >= 24 || std::max({Edge(a, b), Edge(b, c), Edge(c, a)}) <= kMaxSoftwareEdge) {
     out.insert(out.end(), {a, b, c});
     return;
   }
   const SDL_Vertex ab = Mid(a, b), bc = Mid(b, c), ca = Mid(c, a);
-  Split(a, ab, ca, out, depth + 1);
-  Split(ab, b, bc, out, depth + 1);
-  Split(ca, bc, c, out, depth + 1);
-  Split(ab, bc, ca, out, depth + 1);
+  Split(a, ab, ca, out, depth + 1, target);
+  Split(ab, b, bc, out, depth + 1, target);
+  Split(ca, bc, c, out, depth + 1, target);
+  Split(ab, bc, ca, out, depth + 1, target);
 }
 
 // Whether the picture runs across the triangle on screen turned by about a quarter: u grows
@@ -168,7 +188,9 @@ void Renderer::Submit() {
     if (software) {
       split.clear();
       const int* idx = indices_.data() + b.firstIndex;
-      for (int i = 0; i + 2 < b.indexCount; i += 3) Split(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], split, 0);
+      const Target target{static_cast<float>(width_), static_cast<float>(height_)};
+      for (int i = 0; i + 2 < b.indexCount; i += 3)
+        Split(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], split, 0, target);
       // The software rasteriser cuts vertex positions down to whole pixels, so an edge that
       // float arithmetic put at 1649.9999 loses a column. Rounding first gives the GPU's rule
       // (a pixel is covered when its centre is inside) for straight edges.

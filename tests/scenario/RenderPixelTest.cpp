@@ -177,6 +177,19 @@ TEST_F(SpriteFrame, TintedSpriteShowsItsTintAtItsCentre) {
   }
 }
 
+TEST_F(SpriteFrame, AHugeTurnedPictureRunningFarOffTheScreenStillDraws) {
+  // Triangles thousands of pixels across that run off the frame once crashed the software
+  // rasteriser; pieces wholly off screen are dropped and the rest split small.
+  TavSprite* s = Make("White", 300, 200);
+  s->SetScale(90);
+  s->SetRot(37);
+  const Frame f = Draw(*engine);
+  EXPECT_TRUE(Near(f.AtGame(384, 512), {255, 255, 255}, 2));
+  s->SetXY(-5000, 9000);  // all of it off screen
+  const Frame off = Draw(*engine);
+  EXPECT_TRUE(Near(off.AtGame(384, 512), {0, 0, 0}, 0));
+}
+
 TEST_F(SpriteFrame, SectionsCountFromThePicturesBottomLeftCorner) {
   struct Case {
     float x, y;
