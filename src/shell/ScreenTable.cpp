@@ -1,5 +1,6 @@
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
+#include "facts/ChooseQuestions.h"
 #include "facts/Flashcards.h"
 #include "facts/Info.h"
 #include "facts/Learn.h"
@@ -34,7 +35,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<Settings>("Settings", "Main: Settings", Music::On),
       Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
       Entry<StackGame>("Stack Game", "Main: StackGame", Music::Off),
-      Entry<GameScreenTemplate>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
+      Entry<ChooseQuestions>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),
       Entry<Flashcards>("Flashcards", "Main: Flashcards", Music::Off),
       Entry<GameScreenTemplate>("Pile Up", "Main: PileUp", Music::Off),
