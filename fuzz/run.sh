@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the fuzz targets one after another (or JOBS at a time), each for SECONDS, starting from
-# the seed corpus in fuzz/corpus/<target>/. Everything they write (the growing corpus, crash
+# the starting corpus in fuzz/corpus/<target>/. Everything they write (the growing corpus, crash
 # inputs, logs) goes under the build tree, never into the source tree.
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]      (JOBS=2 to run two at once)

@@ -91,12 +91,12 @@ std::optional<double> OggVorbisLength(const std::vector<unsigned char>& b) {
 
 // Seconds of a WAV file, from its header (SDL reads it without any audio device).
 std::optional<double> WavLength(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return std::nullopt;
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return std::nullopt;
   SDL_FreeWAV(buffer);
-  const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  const double bytesPerSecond = static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
   if (bytesPerSecond <= 0) return std::nullopt;
   return length / bytesPerSecond;
 }
