@@ -1,0 +1,113 @@
+#pragma once
+// Map It, the first bonus game: the map of the country fills the screen and one state at a
+// time waits in a box below it with its name; the player taps where it lies. A right tap puts
+// the state on the map for the rest of the game and scores one; a wrong tap costs a strike and
+// shows the right place with a circle around the area that would have counted. Three strikes
+// end the game; all fifty placed end it with a bonus of ten for every strike left. The best
+// score of each player is kept.
+#include <array>
+#include <string>
+
+#include "facts/Instructions.h"
+#include "framework/TavSprite.h"
+#include "framework/TavText.h"
+#include "physics/State.h"
+#include "shell/BackgroundImage.h"
+#include "shell/Button.h"
+#include "shell/GameScreen.h"
+#include "shell/PageHeader.h"
+#include "shell/Popup.h"
+#include "stackgame/ReadySetGo.h"
+
+class TavPhysics;
+
+class BonusGameMapIt : public GameScreen {
+ public:
+  static constexpr int kSlots = 54;
+  static constexpr int kMaxStrikes = 3;
+
+  Ref<BackgroundImage> mcBackground;
+  Ref<PageHeader> mcPageHeader;
+  Ref<TavText> lblStateName;
+  Ref<TavText> lblInstructions;
+  Ref<TavSprite> mcMap;
+  Ref<::State> mcState;
+  std::array<Ref<::State>, kSlots> aryStates;
+  Ref<TavSprite> mcStateBox;
+  Ref<TavSprite> mcCircle;
+  std::array<Ref<TavSprite>, kMaxStrikes> aryStrikes;
+  Ref<Button> mcButtonExit;
+  Ref<Popup> mcPopupExit;
+  Ref<TavPhysics> mcPhysics;
+  Ref<TavText> lblScoreLabel, lblScore, lblScoreBestLabel, lblScoreBest;
+  Ref<ReadySetGo> mcReady, mcSet, mcGo;
+  Ref<TavSprite> mcLevelCompleted;
+  Ref<TavText> lblLevelCompleted;
+  Ref<Button> mcButtonMyStates, mcButtonPlayAgain;
+  Ref<TavText> lbCompletedScoreLabel, lbCompletedScore, lbCompletedHighScoreLabel, lbCompletedHighScore;
+  Ref<TavText> lblStateCompleted, lblStateCompletedBonus;
+  Ref<TavSprite> mcBlackScreen;
+  Ref<Instructions> mcInstructions;
+  int CurrentState = -1;
+  float fTapBuffer = 1.4f;
+  float fMapX = 0, fMapY = 0;
+  float fMapScale = 1;
+  float fScaleForState = 310;
+  float fMapXYAdjust = 1;
+  int CurrentProfile = -1;
+  bool ShowingExitPopup = false, ShowingInstructions = false;
+  bool GameStarted = false, GameStartedCalled = false, bGoDestroyed = false, IsGameOver = false,
+       QuestionShowing = false;
+  int iCurrentHighScore = -1;
+  int NumCountriesInState = 50;
+  std::string CountriesPlaced;
+  float StateX = 0, StateY = 0, StateRot = 0, StateScaleAdjust = 1;
+  float StateRealX = 0, StateRealY = 0;
+  float StateWidth = 0, StateHeight = 0;
+  int Score = 0, Strikes = 0;
+  bool bCompletedState = false;
+
+  void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
+           TavPhysics* pPhysics) override;
+  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
+                      const std::string& pParam3, const std::string& pParam4) override;
+  using TavObject::Command;
+  void Update() override { GameScreen::Update(); }
+  void Destroy() override;
+  const char* ClassName() const override { return "BonusGameMapIt"; }
+
+  // Whether a tap at (pX, pY) lies inside the asked state's tap area (edges count as outside).
+  bool TapIsRight(float pX, float pY) const;
+  // The map's lower and upper edges; taps outside them are not judged.
+  float MapBottom();
+  float MapTop();
+
+ private:
+  void ShowInstructionsPopup();
+  void DestroyInstructionsPopup();
+  void StartGame();
+  void DropCountries();
+  void ShowMap();
+  void NextState();
+  void ShowStrikes();
+  void CorrectAnswer();
+  void IncorrectAnswer();
+  void PutStateOnMap(::State* pState);
+  void HideQuestion();
+  void ShowExitPopup();
+  void HideExitPopup();
+  void GameOver();
+  void ExitGame();
+  void StartPlay();
+  void StopPlay();
+  void BuildHeadsUp();
+  void DropCountdown();
+  void ShowResult(const std::string& pStep);
+  ReadySetGo* Countdown(int pType, const std::string& pName, float pY);
+  void ThrowWord(Ref<ReadySetGo>& pWord, float pAngular);
+  TavText* Label(const std::string& pRole, const std::string& pText, float pX, float pY, float pScale,
+                 float pZ, float pR, float pG, float pB);
+  ::State* Slot(int pID) const;
+  std::string Driver(const std::string& pCommand, const std::string& p1 = "", const std::string& p2 = "");
+};
