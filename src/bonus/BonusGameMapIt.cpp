@@ -8,13 +8,11 @@
 #include "physics/TavPhysics.h"
 
 namespace {
-std::string Num(float v) { return global::FloatToString(v); }
 std::string Int(int v) { return std::to_string(v); }
-constexpr const char* kTitle = "Map It";
 // Layers, front to back.
-constexpr float kLayerExitPopup = 170, kLayerDim = 160, kLayerResultBox = 162, kLayerResult = 164;
-constexpr float kLayerBonusLine = 166, kLayerInstructions = 150, kLayerCountdown = 50;
-constexpr float kLayerCircle = 8, kLayerExit = 5, kLayerState = 4, kLayerMap = 2;
+constexpr float kCompletedColor[3] = {0.968f, 0.588f, 0.129f};
+constexpr float kLayerBonusLine = 166, kLayerCountdown = 50;
+constexpr float kLayerCircle = 8, kLayerState = 4, kLayerMap = 2;
 // In front of the map, whose frame reaches up between the captions.
 constexpr float kLayerHeadsUp = 3;
 
@@ -24,143 +22,36 @@ struct MapPlace {
 };
 }  // namespace
 
-std::string BonusGameMapIt::Driver(const std::string& pCommand, const std::string& p1, const std::string& p2) {
-  TavObject* p = Parent;
-  return p ? p->Command(pCommand, p1, p2, "", "") : "";
-}
-
 ::State* BonusGameMapIt::Slot(int pID) const {
   if (pID < 0 || pID >= kSlots) return nullptr;
   return aryStates[static_cast<std::size_t>(pID)];
 }
 
-TavText* BonusGameMapIt::Label(const std::string& pRole, const std::string& pText, float pX, float pY, float pScale,
-                               float pZ, float pR, float pG, float pB) {
-  TavText* t = NewObject<TavText>("BonusGameMapIt: " + pRole);
-  t->DropShadow(true);
-  t->Set(this, global::FontMain(), pText, "center", "center", 1000);
-  AddChild(t, pZ, true);
-  t->SetMaxCharacters(20);
-  t->SetXY(pX, pY);
-  t->SetScale(pScale);
-  t->SetColor(pR, pG, pB);
-  return t;
-}
-
 // ---------------------------------------------------------------- set-up
 
 void BonusGameMapIt::Set(TavObject* pParent, const std::string&, const std::string&, TavPhysics* pPhysics) {
-  const float s = global::ScreenScale();
-  Parent = pParent;
-  mcPhysics = pPhysics;
-  if (pPhysics) {
-    pPhysics->mcOwner = this;
-    pPhysics->MakeAllObjectsGhosts();
-  }
-  TargetDelegate = this;
-
-  BackgroundImage* background = NewObject<BackgroundImage>("BonusGameMapIt: Background");
-  background->Set(kTitle, true, false);
-  AddChild(background, 0, true);
-  mcBackground = background;
-
-  PageHeader* header = NewObject<PageHeader>("BonusGameMapIt: PageHeader");
-  header->Set(kTitle, false);
-  AddChild(header, 1, true);
-  header->SetXY(0, 0);
-  header->TargetDelegate = this;
-  mcPageHeader = header;
-
-  Button* exit = NewObject<Button>("BonusGameMapIt: Button Exit");
-  exit->Set(this, "EXIT", 17);
-  AddChild(exit, kLayerExit, true);
-  exit->Delegate = this;
-  exit->TargetDelegate = this;
-  exit->SetAlpha(0.8f);
-  exit->SetWidth(46 * s, true);
-  const float h = exit->CurrWidth() / 2 + 4 * s;
-  exit->SetXY(global::X(100) - h, h);
-  exit->Hide();
-  mcButtonExit = exit;
-
-  CurrentProfile = global::ParseInt(Driver("GetCurrentProfile"), -1);
+  SetUpScreen(pParent, pPhysics);
 
   for (auto& slot : aryStates) slot = nullptr;
   for (auto& strike : aryStrikes) strike = nullptr;
   CountriesPlaced = "";
   Score = Strikes = 0;
   CurrentState = -1;
-  mcReady = Countdown(1, "BonusGameMapIt: Ready", global::Y(110));
-  mcSet = Countdown(2, "BonusGameMapIt: Set", global::Y(165));
-  mcGo = Countdown(3, "BonusGameMapIt: Go", global::Y(220));
+  CreateCountdown(kLayerCountdown, kLayerCountdown, kLayerCountdown);
   fMapXYAdjust = 1;
 
-  if (Driver("ShowInstructionsMapIt") == "YES") ShowInstructionsPopup();
+  if (InstructionsWanted()) ShowInstructionsPopup();
   else StartGame();
-}
-
-ReadySetGo* BonusGameMapIt::Countdown(int pType, const std::string& pName, float pY) {
-  ReadySetGo* word = NewObject<ReadySetGo>(pName);
-  word->Set(this, pType);
-  AddChild(word, kLayerCountdown, true);
-  word->SetVisible(true, true);
-  word->SetXY(global::X(50), pY);
-  return word;
-}
-
-void BonusGameMapIt::ThrowWord(Ref<ReadySetGo>& pWord, float pAngular) {
-  ReadySetGo* word = pWord;
-  pWord = nullptr;
-  if (!word) return;
-  RemoveChild(word, false);
-  if (TavPhysics* physics = mcPhysics) physics->AddObject(word, false, pAngular);
-}
-
-void BonusGameMapIt::DropCountdown() {
-  ThrowWord(mcReady, 0.3f);
-  ThrowWord(mcSet, 0.2f);
-  ThrowWord(mcGo, 0.1f);
-  AddTarget("Ready,1,linear", false);
-  AddTarget("Set,1.05,linear", false);
-  AddTarget("Go,1,linear", false);
-}
-
-void BonusGameMapIt::ShowInstructionsPopup() {
-  Instructions* instructions = NewObject<Instructions>("BonusGameMapIt: Instructions");
-  instructions->Set(this, kTitle);
-  AddChild(instructions, kLayerInstructions, true);
-  instructions->SetXY(0, 0);
-  mcInstructions = instructions;
-  ShowingInstructions = true;
-}
-
-void BonusGameMapIt::DestroyInstructionsPopup() {
-  if (Instructions* instructions = mcInstructions) RemoveChild(instructions, true);
-  mcInstructions = nullptr;
-  ShowingInstructions = false;
 }
 
 void BonusGameMapIt::StartGame() {
   if (GameStartedCalled) return;
   GameStartedCalled = true;
-  BuildHeadsUp();
+  iCurrentHighScore = global::ParseInt(Driver("HighScoreMapIt"), -1);
+  BuildHeadsUp("Score", "0", iCurrentHighScore < 0 ? "---" : Int(iCurrentHighScore), kLayerHeadsUp);
   DropCountries();
   ShowMap();
   AddTarget("ReadySetGo,.5,linear", true);
-}
-
-void BonusGameMapIt::BuildHeadsUp() {
-  const float s = global::ScreenScale();
-  const std::string best = Driver("HighScoreMapIt");
-  iCurrentHighScore = global::ParseInt(best, -1);
-  const float top = global::Y(100);
-  lblScoreLabel = Label("lblScoreLabel", "Score", global::X(14), top - 21 * s, 0.4f * s, kLayerHeadsUp, 0.996f, 0.996f,
-                        0.4823f);
-  lblScore = Label("lblScore", "0", global::X(14), top - 59 * s, 0.4f * s, kLayerHeadsUp, 1, 1, 1);
-  lblScoreBestLabel = Label("lblScoreBestLabel", "Best", global::X(86), top - 21 * s, 0.4f * s, kLayerHeadsUp, 0.996f,
-                            0.996f, 0.4823f);
-  lblScoreBest = Label("lblScoreBest", iCurrentHighScore < 0 ? "---" : Int(iCurrentHighScore), global::X(86),
-                       top - 59 * s, 0.4f * s, kLayerHeadsUp, 1, 1, 1);
 }
 
 void BonusGameMapIt::DropCountries() {
@@ -259,7 +150,7 @@ void BonusGameMapIt::NextState() {
 
   aryStates[static_cast<std::size_t>(std::clamp(CurrentState, 0, kSlots - 1))] = state;
 
-  if (!lblStateName) lblStateName = Label("lblStateName", "", global::X(50), 0, 0.4f * s, kLayerState, 1, 1, 1);
+  if (!lblStateName) lblStateName = Label("lblStateName", "", global::X(50), 0, 0.4f * s, kLayerState);
   TavText* name = lblStateName;
   name->SetXY(global::X(50), box->CurrY - box->CurrHeight() / 2 - 8 * s);
   name->SetText(Driver("StateData", Int(CurrentState), "name"));
@@ -384,39 +275,19 @@ void BonusGameMapIt::GameOver() {
     exit->Hide();
     exit->ClearTarget();
   }
-  HideExitPopup();
+  RemoveExitPopup();
   if (Score > 0) Driver("sound", "LevelCompleted", "0.9");
 
-  TavSprite* dim = NewObject<TavSprite>("BonusGameMapIt: BlackScreen");
-  dim->Set("BlackScreen");
-  AddChild(dim, kLayerDim, true);
-  dim->SetXY(global::X(50), global::Y(50));
-  dim->SetScaleX(global::GameWidth() / 100);
-  dim->SetScaleY(global::GameHeight() / 100);
-  dim->SetAlpha(0);
-  dim->TargetDelegate = this;
-  dim->AddTarget("BlackFadeUp,1,linear,,,,,,,.5", true);
-  mcBlackScreen = dim;
-
-  TavSprite* box = NewObject<TavSprite>("BonusGameMapIt: LevelCompleted");
-  box->ScaleFactor = global::ResScaleFactor(false, true);
-  box->Set("LevelCompleted" + global::ResPostfix(false, true), 0, 0, 484, 512);
-  AddChild(box, kLayerResultBox, true);
-  box->SetHeight(0.55f * global::GameHeight(), true);
-  if (box->CurrWidth() > global::GameWidth()) box->SetWidth(global::GameWidth(), true);
-  box->SetXY(global::X(50), global::Y(-50));
-  box->AddTarget("BoxPause,.1,linear", true);
-  box->AddTarget("BoxInPlace,.7,linear,,," + Num(global::Y(50)), false);
-  mcLevelCompleted = box;
+  ShowResultBox(false);
+  TavSprite* box = mcLevelCompleted;
 
   if (bCompletedState) {
     const int n = kMaxStrikes - Strikes;
     lblStateCompleted = Label("lblStateCompleted", "USA Completed!", global::X(50),
-                              global::Y(50) + box->CurrHeight() / 2 + 90 * s, 0.6f * s, kLayerResult, 0.968f, 0.588f,
-                              0.129f);
+                              global::Y(50) + box->CurrHeight() / 2 + 90 * s, 0.6f * s, kLayerResult, kCompletedColor);
     lblStateCompletedBonus =
         Label("lblStateCompletedBonus", "Bonus " + Int(n) + " x 10 = " + Int(10 * n), global::X(50),
-              lblStateCompleted->CurrY - 53 * s, 0.45f * s, kLayerBonusLine, 1, 1, 1);
+              lblStateCompleted->CurrY - 53 * s, 0.45f * s, kLayerBonusLine);
     Score += 10 * n;
   }
   AddTarget("GameOver1,1,linear", true);
@@ -424,84 +295,41 @@ void BonusGameMapIt::GameOver() {
 
 void BonusGameMapIt::ShowResult(const std::string& pStep) {
   const float s = global::ScreenScale();
-  TavSprite* box = mcLevelCompleted;
-  const float boxTop = box ? box->CurrY + box->CurrHeight() / 2 : global::Y(75);
+  const float boxTop = ResultBoxTop();
   TavPhysics* physics = mcPhysics;
   if (pStep == "GameOver1") {
     lblLevelCompleted = Label("lblLevelCompleted", Score >= 1 ? "Map It Completed!" : "Map It Completed",
-                              global::X(50), boxTop - 50 * s, 0.65f * s, kLayerResult, 1, 0.996f, 0.5764f);
+                              global::X(50), boxTop - 50 * s, 0.65f * s, kLayerResult, kTitleColor);
     AddTarget("GameOver2,.5,linear", true);
   } else if (pStep == "GameOver2") {
     Driver("sound", "MediumThud");
     lbCompletedScoreLabel = Label("lbCompletedScoreLabel", "Score:", global::X(50), boxTop - 154 * s, 0.55f * s,
-                                  kLayerResult, 0.5725f, 0.996f, 1);
+                                  kLayerResult, kCaptionColor);
     lbCompletedScore = Label("lbCompletedScore", Int(Score), global::X(50), lbCompletedScoreLabel->CurrY - 90 * s, s,
-                             kLayerResult, 1, 1, 1);
+                             kLayerResult);
     if (Score > 0 && physics) physics->StarShower(global::X(50), lbCompletedScore->CurrY, 25 * s, 1);
     AddTarget("GameOver3,.5,linear", true);
   } else if (pStep == "GameOver3") {
     const float scoreY = lbCompletedScore ? lbCompletedScore->CurrY : boxTop - 244 * s;
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - 134 * s, 0.55f * s,
-                             kLayerResult, 0.5725f, 0.996f, 1);
+                             kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
     const bool best = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
     if (best && Score > 0) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), scoreY - 178 * s);
-      caption->SetColor(0.9647f, 0.5568f, 0.3372f);
+      caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
       caption->SetText("New High Score!");
       if (physics) physics->StarShower(global::X(50), caption->CurrY, 10 * s, 0.5f);
     } else {
       Driver("sound", "MediumThud");
       lbCompletedHighScore = Label("lbCompletedHighScore", Driver("HighScoreMapIt"), global::X(50),
-                                   caption->CurrY - 54 * s, 0.55f * s, kLayerResult, 1, 1, 1);
+                                   caption->CurrY - 54 * s, 0.55f * s, kLayerResult);
     }
     AddTarget("GameOver5,.5,linear", true);
   } else if (pStep == "GameOver5") {
-    auto make = [&](const std::string& pCaption) {
-      Button* b = NewObject<Button>("BonusGameMapIt: Button " + pCaption);
-      b->Set(this, pCaption, 11);
-      AddChild(b, kLayerResult, true);
-      b->Delegate = this;
-      b->SetHeight(72 * s, true);
-      if (b->CurrWidth() > 0.42f * global::GameWidth()) b->SetWidth(0.42f * global::GameWidth(), true);
-      return b;
-    };
-    Button* myStates = make("My States");
-    Button* playAgain = make("Play Again");
-    const float w = myStates->CurrWidth(), g = 15 * s;
-    myStates->SetXY(global::X(50) + w / 2 + g, global::Y(17));
-    playAgain->SetXY(global::X(50) - w / 2 - g, global::Y(17));
-    mcButtonMyStates = myStates;
-    mcButtonPlayAgain = playAgain;
+    MakeResultButtons();
   }
-}
-
-// ---------------------------------------------------------------- leaving
-
-void BonusGameMapIt::ShowExitPopup() {
-  if (ShowingExitPopup || IsGameOver) return;
-  Popup* popup = NewObject<Popup>("BonusGameMapIt: ExitPopup");
-  popup->Set(this, "Yes|No", true);
-  popup->Delegate = this;
-  AddChild(popup, kLayerExitPopup, true);
-  popup->SetXY(global::X(50), global::YFlip(50));
-  popup->AddSpeech("Do you want to exit the game?");
-  mcPopupExit = popup;
-  ShowingExitPopup = true;
-}
-
-void BonusGameMapIt::HideExitPopup() {
-  ShowingExitPopup = false;
-  if (Popup* popup = mcPopupExit) RemoveChild(popup, true);
-  mcPopupExit = nullptr;
-}
-
-void BonusGameMapIt::ExitGame() {
-  ClearTarget();
-  if (Button* exit = mcButtonExit) exit->ClearTarget();
-  Driver("sound", "Crowd", "Off");
-  Driver("NewScreen", "My States", "back");
 }
 
 // ---------------------------------------------------------------- touches and commands
@@ -509,18 +337,7 @@ void BonusGameMapIt::ExitGame() {
 std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   GameScreen::TouchEvent(pTouchID, pType, pX, pY);
   if (pType == 10) {
-    BackButtonPressed = true;
-    if (!ShowingInstructions) {
-      if (ShowingExitPopup) {
-        if (Popup* popup = mcPopupExit) popup->Close();
-        return "";
-      }
-      if (!mcLevelCompleted) {
-        ShowExitPopup();
-        return "";
-      }
-    }
-    Driver("NewScreen", "My States");
+    BackKey();
     return "";
   }
   if (ShowingInstructions) {
@@ -531,8 +348,7 @@ std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float 
     if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
     return "";
   }
-  if (Button* b = mcButtonMyStates) b->TouchEvent(pTouchID, pType, pX, pY);
-  if (Button* b = mcButtonPlayAgain) b->TouchEvent(pTouchID, pType, pX, pY);
+  TouchResultButtons(pTouchID, pType, pX, pY);
   if (!IsGameOver)
     if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
   if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return "";
@@ -579,23 +395,14 @@ std::string BonusGameMapIt::Command(const std::string& pCommand, const std::stri
       GameOver();
     } else if (step == "ReadySetGo") {
       DropCountdown();
+      AddTarget("Ready,1,linear", false);
+      AddTarget("Set,1.05,linear", false);
+      AddTarget("Go,1,linear", false);
       Driver("sound", "Crowd", "On");
     } else if (step == "Ready" || step == "Set" || step == "Go") {
       Driver("sound", step, "0.9");
     } else if (step == "GameOver1" || step == "GameOver2" || step == "GameOver3" || step == "GameOver5") {
       ShowResult(step);
-    }
-    return "";
-  }
-  if (pCommand == "ButtonClick") {
-    if (pParam1 == "EXIT") {
-      ShowExitPopup();
-    } else if (pParam1 == "Play Again") {
-      Driver("sound", "ButtonClick", "0.8");
-      Driver("NewScreen", kTitle, "next");
-    } else if (pParam1 == "My States") {
-      Driver("sound", "ButtonClick", "0.8");
-      Driver("NewScreen", "My States", "next");
     }
     return "";
   }
@@ -608,35 +415,12 @@ std::string BonusGameMapIt::Command(const std::string& pCommand, const std::stri
     bGoDestroyed = bGoDestroyed || GameStartedCalled;
     return "";
   }
-  if (pCommand == "Popup-Yes") {
-    if (ShowingExitPopup) ExitGame();
-    return "";
-  }
-  if (pCommand == "Popup-No") {
-    if (ShowingExitPopup)
-      if (Popup* popup = mcPopupExit) popup->Close();
-    return "";
-  }
-  if (pCommand == "PopupClosed") {
-    HideExitPopup();
-    return "";
-  }
   if (pCommand == "FadeDownInstructions") {
     StartGame();
     return "";
   }
-  if (pCommand == "DestroyInstructions") {
-    DestroyInstructionsPopup();
-    return "";
-  }
-  static const char* const kForwarded[] = {"GetCurrentProfile", "StateFromProfileNumber", "StateData", "sound",
-                                           "RandomNumber"};
-  for (const char* name : kForwarded)
-    if (pCommand == name) return Parent ? Parent->Command(pCommand, pParam1, pParam2, pParam3, pParam4) : "";
-  return "";
+  std::string answer;
+  SkeletonCommand(pCommand, pParam1, pParam2, pParam3, pParam4, answer);
+  return answer;
 }
 
-void BonusGameMapIt::Destroy() {
-  GameScreen::Destroy();
-  ClearTarget();
-}

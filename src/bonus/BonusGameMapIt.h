@@ -8,26 +8,18 @@
 #include <array>
 #include <string>
 
-#include "facts/Instructions.h"
+#include "bonus/BonusGame.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "physics/State.h"
-#include "shell/BackgroundImage.h"
-#include "shell/Button.h"
-#include "shell/GameScreen.h"
-#include "shell/PageHeader.h"
-#include "shell/Popup.h"
-#include "stackgame/ReadySetGo.h"
 
 class TavPhysics;
 
-class BonusGameMapIt : public GameScreen {
+class BonusGameMapIt : public BonusGame {
  public:
   static constexpr int kSlots = 54;
   static constexpr int kMaxStrikes = 3;
 
-  Ref<BackgroundImage> mcBackground;
-  Ref<PageHeader> mcPageHeader;
   Ref<TavText> lblStateName;
   Ref<TavText> lblInstructions;
   Ref<TavSprite> mcMap;
@@ -36,28 +28,16 @@ class BonusGameMapIt : public GameScreen {
   Ref<TavSprite> mcStateBox;
   Ref<TavSprite> mcCircle;
   std::array<Ref<TavSprite>, kMaxStrikes> aryStrikes;
-  Ref<Button> mcButtonExit;
-  Ref<Popup> mcPopupExit;
-  Ref<TavPhysics> mcPhysics;
-  Ref<TavText> lblScoreLabel, lblScore, lblScoreBestLabel, lblScoreBest;
-  Ref<ReadySetGo> mcReady, mcSet, mcGo;
-  Ref<TavSprite> mcLevelCompleted;
   Ref<TavText> lblLevelCompleted;
-  Ref<Button> mcButtonMyStates, mcButtonPlayAgain;
   Ref<TavText> lbCompletedScoreLabel, lbCompletedScore, lbCompletedHighScoreLabel, lbCompletedHighScore;
   Ref<TavText> lblStateCompleted, lblStateCompletedBonus;
-  Ref<TavSprite> mcBlackScreen;
-  Ref<Instructions> mcInstructions;
   int CurrentState = -1;
   float fTapBuffer = 1.4f;
   float fMapX = 0, fMapY = 0;
   float fMapScale = 1;
   float fScaleForState = 310;
   float fMapXYAdjust = 1;
-  int CurrentProfile = -1;
-  bool ShowingExitPopup = false, ShowingInstructions = false;
-  bool GameStarted = false, GameStartedCalled = false, bGoDestroyed = false, IsGameOver = false,
-       QuestionShowing = false;
+  bool GameStarted = false, GameStartedCalled = false, bGoDestroyed = false, QuestionShowing = false;
   int iCurrentHighScore = -1;
   int NumCountriesInState = 50;
   std::string CountriesPlaced;
@@ -74,8 +54,8 @@ class BonusGameMapIt : public GameScreen {
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
   void Update() override { GameScreen::Update(); }
-  void Destroy() override;
   const char* ClassName() const override { return "BonusGameMapIt"; }
+  std::string Title() const override { return "Map It"; }
 
   // Whether a tap at (pX, pY) lies inside the asked state's tap area (edges count as outside).
   bool TapIsRight(float pX, float pY) const;
@@ -84,8 +64,6 @@ class BonusGameMapIt : public GameScreen {
   float MapTop();
 
  private:
-  void ShowInstructionsPopup();
-  void DestroyInstructionsPopup();
   void StartGame();
   void DropCountries();
   void ShowMap();
@@ -95,19 +73,9 @@ class BonusGameMapIt : public GameScreen {
   void IncorrectAnswer();
   void PutStateOnMap(::State* pState);
   void HideQuestion();
-  void ShowExitPopup();
-  void HideExitPopup();
   void GameOver();
-  void ExitGame();
   void StartPlay();
   void StopPlay();
-  void BuildHeadsUp();
-  void DropCountdown();
   void ShowResult(const std::string& pStep);
-  ReadySetGo* Countdown(int pType, const std::string& pName, float pY);
-  void ThrowWord(Ref<ReadySetGo>& pWord, float pAngular);
-  TavText* Label(const std::string& pRole, const std::string& pText, float pX, float pY, float pScale,
-                 float pZ, float pR, float pG, float pB);
   ::State* Slot(int pID) const;
-  std::string Driver(const std::string& pCommand, const std::string& p1 = "", const std::string& p2 = "");
 };
