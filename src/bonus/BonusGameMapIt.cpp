@@ -51,7 +51,20 @@ void BonusGameMapIt::StartGame() {
   BuildHeadsUp("Score", "0", iCurrentHighScore < 0 ? "---" : Int(iCurrentHighScore), kLayerHeadsUp);
   DropCountries();
   ShowMap();
+  KeepHeadsUpOffTheMap();
   AddTarget("ReadySetGo,.5,linear", true);
+}
+
+// On squat screens the map's light panel reaches up to the score values, where white text
+// cannot be read; they move up just clear of it, under their captions.
+void BonusGameMapIt::KeepHeadsUpOffTheMap() {
+  const float s = global::ScreenScale();
+  const float top = MapTop();
+  for (TavText* value : {lblScore.Get(), lblScoreBest.Get()}) {
+    if (!value) continue;
+    const float half = value->TextHeight() / 2;
+    if (value->CurrY - half < top + 2 * s) value->SetXY(value->CurrX, top + 2 * s + half);
+  }
 }
 
 void BonusGameMapIt::DropCountries() {

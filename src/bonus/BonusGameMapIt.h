@@ -67,6 +67,7 @@ class BonusGameMapIt : public BonusGame {
   void StartGame();
   void DropCountries();
   void ShowMap();
+  void KeepHeadsUpOffTheMap();
   void NextState();
   void ShowStrikes();
   void CorrectAnswer();

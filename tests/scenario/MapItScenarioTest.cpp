@@ -83,6 +83,9 @@ TEST(MapItScenario, ARightTapPutsTheStateOnItsPlaceAndAWrongOneCostsAStrike) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->CurrentProfile, kProfile);
     EXPECT_EQ(Text(m->lblScoreBest), "---");  // no best yet
+    // The white values stay clear of the map's light panel.
+    for (TavText* value : {m->lblScore.Get(), m->lblScoreBest.Get()})
+      EXPECT_GE(value->CurrY - value->TextHeight() / 2, m->MapTop()) << Size(c.w, c.h);
     ASSERT_TRUE(WaitForQuestion(game, m)) << Size(c.w, c.h);
     ASSERT_FALSE(m->mcButtonExit->IsHidden);
     Shot(game, "question-" + Size(c.w, c.h));
