@@ -1,0 +1,234 @@
+// Pile Up played headless on the real game by a named player: the level chosen in the popup
+// sets how many states wait on the pile and how fast new ones drop; the caption names a state
+// on the screen, the right one goes and a wrong one blinks the meant one; clearing the screen
+// wins with the time, stored as the best for the level; a pile touching the checkered line
+// counts down and loses. Pictures of the phases go beside the test program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bonus/BonusGamePile.h"
+#include "framework/SuperGlobal.h"
+#include "framework/global.h"
+#include "physics/TavPhysics.h"
+#include "shell/Main.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int kProfile = 2;
+constexpr int kFps = 60;
+
+HarnessOptions Screen(int w, int h) {
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  o.startScreen = "Main Menu";
+  return o;
+}
+
+// Makes player 2 ("ROSA") current and opens Pile Up for her without the instructions.
+BonusGamePile* OpenGame(GameHarness& game) {
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+  driver->Command("SetPlayerName", "ROSA", "", "", "");
+  driver->Command("DontShowInstructionsPileUp", "", "", "", "");
+  driver->Command("NewScreen", "Pile Up", "next", "", "");
+  game.StepUntil([&] { return !driver->Transitioning; }, 120);
+  return dynamic_cast<BonusGamePile*>(driver->CurrentScreen.Get());
+}
+
+// Waits for the level question and its pre-fill, answers it and runs until play begins.
+bool ChooseAndPlay(GameHarness& game, BonusGamePile* p, const std::string& pChoice) {
+  if (!game.StepUntil([&] { return p->ShowingDifficultyPopup && p->StatesBuilt >= 6; }, kFps * 5)) return false;
+  p->Command("Popup-" + pChoice, "", "", "", "");
+  return game.StepUntil([&] { return p->GameStarted; }, kFps * 12);
+}
+
+// What the world reports when the player's finger hits the state of this name.
+void TapState(BonusGamePile* p, const std::string& pName) {
+  p->Command("PHYSICS-StateIDTouched", "1", pName, "100.7", "200.2");
+}
+
+std::string OtherStateOnScreen(BonusGamePile* p) {
+  const std::string list = p->mcPhysics->StateNamesOnScreen();
+  for (int i = 1; i <= SuperGlobal::ListSize(list, "|"); ++i) {
+    const std::string name = SuperGlobal::GetFromList(list, i, "|");
+    if (name != p->sStateNameToTap) return name;
+  }
+  return "";
+}
+
+std::filesystem::path ShotFolder() {
+  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "pileup-gallery";
+  std::filesystem::create_directories(p);
+  return p;
+}
+void Shot(GameHarness& game, const std::string& pName) {
+  game.Step(1, true);
+  EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
+}
+std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+std::string Text(const Ref<TavText>& pLabel) { return pLabel ? pLabel->GetText() : "<none>"; }
+
+}  // namespace
+
+TEST(PileUpScenario, ALevelSetsThePileAndThePaceOfTheDrops) {
+  struct Case {
+    const char* choice;
+    int level, prefill;
+    float delay, minDelay;
+    const char* label;
+  };
+  for (const Case c : {Case{"Easy", 1, 6, 10, 3, "Easy"}, Case{"Med", 2, 9, 6.75f, 2, "Medium"},
+                       Case{"Hard", 3, 12, 3.75f, 1, "Hard"}}) {
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return p->ShowingDifficultyPopup && p->StatesBuilt >= 6; }, kFps * 5));
+    // Waiting above the screen, held still, while the question is up.
+    for (const Ref<::State>& s : p->mcPhysics->aryStates)
+      if (s) {
+        EXPECT_GT(s->CurrY, global::Y(100)) << c.choice;
+      }
+    p->Command("Popup-" + std::string(c.choice), "", "", "", "");
+    p->Command("Popup-Easy", "", "", "", "");  // a second choice is ignored
+    EXPECT_EQ(p->DifficultyLevel, c.level);
+    EXPECT_EQ(Text(p->lblDifficulty), c.label);
+    ASSERT_TRUE(game.StepUntil([&] { return p->GameStarted; }, kFps * 12)) << c.choice;
+    EXPECT_EQ(p->StatesBuilt, c.prefill) << c.choice;
+    EXPECT_TRUE(p->PedestalInPlace);
+    EXPECT_FALSE(p->mcButtonExit->IsHidden);
+    EXPECT_FLOAT_EQ(p->StateDelay, c.delay);
+    EXPECT_EQ(Text(p->lblScore), "0:00");
+    EXPECT_EQ(Text(p->lblScoreBest), "---");
+    if (c.level == 2) Shot(game, "playing-medium");
+
+    // Each drop shortens the wait by one per cent, never below the level's floor.
+    const int states = static_cast<int>(p->mcPhysics->aryStates.size());
+    ASSERT_TRUE(game.StepUntil([&] { return p->StateDelay < c.delay; }, kFps * 12)) << c.choice;
+    EXPECT_NEAR(p->StateDelay, c.delay * 0.99f, 1e-4f);
+    EXPECT_EQ(static_cast<int>(p->mcPhysics->aryStates.size()), states + 1);
+    for (int i = 0; i < 400; ++i) p->Command("TargetCompleted", "RandomState", "", "", "");
+    EXPECT_FLOAT_EQ(p->StateDelay, c.minDelay) << c.choice;
+  }
+}
+
+TEST(PileUpScenario, TappingTheNamedStatesClearsTheScreenAndStoresTheBestTimeForTheLevel) {
+  GameHarness game(Screen(1080, 2340));
+  BonusGamePile* p = OpenGame(game);
+  ASSERT_NE(p, nullptr);
+  Shot(game, "difficulty-" + Size(1080, 2340));
+  ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+  ASSERT_FALSE(p->sStateNameToTap.empty());
+  ASSERT_NE(p->mcStateToClickBox, nullptr);
+  EXPECT_EQ(p->mcStateToClickBox->GetText(), "Tap " + p->sStateNameToTap);
+  EXPECT_TRUE(SuperGlobal::ItemInList(p->mcPhysics->StateNamesOnScreen(), p->sStateNameToTap, "|"));
+
+  // The clock runs from play's beginning.
+  game.Step(kFps * 3 + 5);
+  EXPECT_EQ(p->Seconds, 3);
+  EXPECT_EQ(Text(p->lblScore), "0:03");
+  Shot(game, "playing-" + Size(1080, 2340));
+
+  // A wrong tap hides the caption and blinks the meant state; taps meanwhile are ignored.
+  const std::string meant = p->sStateNameToTap;
+  const std::string other = OtherStateOnScreen(p);
+  ASSERT_FALSE(other.empty());
+  TapState(p, other);
+  EXPECT_TRUE(p->ShowingCorrectAnswer);
+  EXPECT_TRUE(p->mcStateToClickBox->IsHidden);
+  TapState(p, meant);
+  EXPECT_TRUE(SuperGlobal::ItemInList(p->mcPhysics->StateNamesOnScreen(), meant, "|"));
+  TapState(p, "");  // a tap that hit no state
+  ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingCorrectAnswer; }, kFps * 4));
+  EXPECT_FALSE(p->mcStateToClickBox->IsHidden);
+  for (const Ref<::State>& s : p->mcPhysics->aryStates)
+    if (s && s->name == meant) {
+      EXPECT_TRUE(s->CurrVisible);  // ends visible
+    }
+
+  // The right taps remove the states one by one; the last one wins at once.
+  int taps = 0;
+  while (!p->IsGameOver && taps < 60) {
+    const std::string name = p->sStateNameToTap;
+    TapState(p, name);
+    EXPECT_FALSE(SuperGlobal::ItemInList(p->mcPhysics->StateNamesOnScreen(), name, "|"));
+    ++taps;
+    game.Step();
+  }
+  ASSERT_TRUE(p->IsGameOver);
+  EXPECT_TRUE(p->PlayerWins);
+  EXPECT_TRUE(p->mcStateToClickBox->IsHidden);
+  const int seconds = p->Seconds;
+  game.Step(kFps * 2);
+  EXPECT_EQ(p->Seconds, seconds);  // the clock stopped
+  ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain.Get() != nullptr; }, kFps * 6));
+  EXPECT_EQ(Text(p->lbCompletedTime), global::FormatSeconds(static_cast<float>(seconds)));
+  EXPECT_EQ(Text(p->lbCompletedHighScoreLabel), "New High Score!");
+  EXPECT_EQ(Text(p->lbCompletedDifficulty), "EASY");
+  Main* driver = game.Driver();
+  EXPECT_EQ(driver->Command("HighScorePileUp", "1", "", "", ""), std::to_string(seconds));
+  EXPECT_EQ(driver->Command("HighScorePileUp", "2", "", "", ""), "-1");  // other levels keep theirs
+  Shot(game, "result-" + Size(1080, 2340));
+
+  // A slower time is not a new best.
+  EXPECT_EQ(driver->Command("SubmitScorePileUp", std::to_string(seconds + 5), "1", "", ""), "NO");
+}
+
+TEST(PileUpScenario, APileOnTheLineWarnsFromTenAndLosesAtZeroUnlessItDropsBelow) {
+  GameHarness game(Screen(768, 1024));
+  BonusGamePile* p = OpenGame(game);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+  // No more drops: a falling state crossing the line would restart the count.
+  p->mcPageHeader->ClearTarget();
+
+  // The first count shown is 10, five seconds after the touch; 12 and 11 are never shown.
+  p->Command("PHYSICS-StateTouchingCheckered", "", "", "", "");
+  game.Step(kFps * 5 - 10);
+  EXPECT_TRUE(!p->lblWarning || !p->lblWarning->CurrVisible);
+  game.Step(20);
+  ASSERT_NE(p->lblWarning, nullptr);
+  EXPECT_EQ(Text(p->lblWarning), "WARNING: 10");
+  EXPECT_TRUE(p->lblWarning->CurrVisible);
+  Shot(game, "warning");
+
+  // Leaving the line at 3 clears the warning; the next touch starts again from the top.
+  ASSERT_TRUE(game.StepUntil([&] { return p->WarningCountDown == 3; }, kFps * 16));
+  p->Command("PHYSICS-StateNotTouchingCheckered", "", "", "", "");
+  EXPECT_FALSE(p->lblWarning->CurrVisible);
+  game.Step(kFps * 3);
+  EXPECT_EQ(p->WarningCountDown, 3);
+  EXPECT_FALSE(p->IsGameOver);
+  p->Command("PHYSICS-StateTouchingCheckered", "", "", "", "");
+  EXPECT_EQ(p->WarningCountDown, BonusGamePile::kWarningStart);
+
+  // Kept on the line, 25 seconds lose: the question to play again, and no time is stored.
+  game.Step(kFps * 24);
+  EXPECT_FALSE(p->IsGameOver) << p->WarningCountDown;
+  ASSERT_TRUE(game.StepUntil([&] { return p->IsGameOver; }, kFps * 2));
+  EXPECT_FALSE(p->PlayerWins);
+  EXPECT_TRUE(p->ShowingLosePopup);
+  EXPECT_EQ(p->mcLevelCompleted, nullptr);
+  EXPECT_EQ(game.Driver()->Command("HighScorePileUp", "1", "", "", ""), "-1");
+  Shot(game, "lost");
+  p->Command("Popup-Yes", "", "", "", "");
+  game.StepUntil([&] { return !game.Driver()->Transitioning; }, 120);
+  EXPECT_NE(dynamic_cast<BonusGamePile*>(game.Driver()->CurrentScreen.Get()), p);
+  EXPECT_NE(dynamic_cast<BonusGamePile*>(game.Driver()->CurrentScreen.Get()), nullptr);
+}
+
+TEST(PileUpScenario, WarningColoursRunFromRedThroughYellowBackToRed) {
+  struct Case { int count; float r, g; };
+  for (const Case c : {Case{10, 1, 0}, Case{9, 0.8941f, 1}, Case{8, 0.98823f, 1}, Case{7, 1, 0.8235f},
+                       Case{5, 1, 0.5647f}, Case{2, 1, 0.1411f}, Case{1, 1, 0}, Case{0, 1, 0}}) {
+    float rgb[3];
+    BonusGamePile::WarningColor(c.count, rgb);
+    EXPECT_FLOAT_EQ(rgb[0], c.r) << c.count;
+    EXPECT_FLOAT_EQ(rgb[1], c.g) << c.count;
+    EXPECT_FLOAT_EQ(rgb[2], 0) << c.count;
+  }
+}
