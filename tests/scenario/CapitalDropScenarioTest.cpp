@@ -1,0 +1,201 @@
+// Capital Drop played headless on the real game by a named player: states and capital boxes
+// drop onto the turning gears and ride them down, a state and its capital tapped one after the
+// other are thrown off and score, taps that do not pair up only move the first tap, a state
+// that falls out ends the game with the score, the level and the stored best. Pictures of the
+// phases go beside the test program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bonus/BonusGameCapital.h"
+#include "framework/global.h"
+#include "physics/TavPhysics.h"
+#include "shell/Main.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int kProfile = 3;
+
+HarnessOptions Screen(int w, int h) {
+  HarnessOptions o;
+  o.width = w;
+  o.height = h;
+  o.startScreen = "Main Menu";
+  return o;
+}
+
+// Makes player 3 current, opens Capital Drop and picks the level on its popup.
+BonusGameCapital* OpenGame(GameHarness& game, const std::string& pLevelButton) {
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+  driver->Command("SetPlayerName", "MILO", "", "", "");
+  driver->Command("DontShowInstructionsCapitalDrop", "", "", "", "");
+  driver->Command("NewScreen", "Capital Drop", "next", "", "");
+  game.StepUntil([&] { return !driver->Transitioning; }, 120);
+  auto* p = dynamic_cast<BonusGameCapital*>(driver->CurrentScreen.Get());
+  if (!p) return nullptr;
+  game.StepUntil([&] { return p->mcPopupDifficulty && p->mcReady; }, 120);
+  p->Command("Popup-" + pLevelButton, "", "", "", "");
+  return p;
+}
+
+bool WaitForPlay(GameHarness& game, BonusGameCapital* p) {
+  return game.StepUntil([&] { return p->GameStarted; }, 60 * 8);
+}
+
+std::filesystem::path ShotFolder() {
+  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "capitaldrop-gallery";
+  std::filesystem::create_directories(p);
+  return p;
+}
+void Shot(GameHarness& game, const std::string& pName) {
+  game.Step(1, true);
+  EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
+}
+
+std::string Text(const Ref<TavText>& pLabel) { return pLabel ? pLabel->GetText() : "<none>"; }
+
+// A state on screen that is not being thrown off.
+::State* LiveState(BonusGameCapital* p) {
+  for (const auto& r : p->mcPhysics->aryStates)
+    if (::State* s = r; s && !s->IsGhost && !s->name.empty()) return s;
+  return nullptr;
+}
+
+// What the world reports for a tap on a state and on a capital box.
+void TapState(BonusGameCapital* p, ::State* s) {
+  p->Command("PHYSICS-StateIDTouched", std::to_string(s->StateID), s->name, "100", "100");
+}
+void TapCapital(BonusGameCapital* p, ::State* s) {
+  p->Command("PHYSICS-CapitalTouched", std::to_string(s->StateID), s->name, "100", "100");
+}
+
+}  // namespace
+
+TEST(CapitalDropScenario, ObjectsRideTheGearsAPairScoresAndALostStateEndsTheGame) {
+  struct Case { int w, h; const char* level; int levelNumber; };
+  for (const Case c : {Case{768, 1024, "Easy", 1}, Case{1080, 2340, "Hard", 3}}) {
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    GameHarness game(Screen(c.w, c.h));
+    BonusGameCapital* p = OpenGame(game, c.level);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(WaitForPlay(game, p)) << size;
+    EXPECT_EQ(Text(p->lblDifficulty), c.level);
+    EXPECT_EQ(Text(p->lblScore), "0");
+    EXPECT_EQ(Text(p->lblScoreBest), "---");
+    // The pre-fill objects have fallen onto the gears and are carried down, still on screen.
+    TavPhysics* world = p->mcPhysics;
+    ::State* s = LiveState(p);
+    ASSERT_NE(s, nullptr) << size;
+    game.Step(60 * 3);
+    EXPECT_FALSE(p->IsGameOver) << size;
+    ASSERT_NE(LiveState(p), nullptr);
+    s = LiveState(p);
+    EXPECT_GT(s->CurrY, 0) << size;
+    EXPECT_LT(s->CurrY, global::GameHeight()) << size;
+    EXPECT_GT(p->GearSpeed, 0);
+    Shot(game, "play-" + size);
+
+    // The state, then its capital: both are thrown off and the point is shown.
+    if (("," + world->CapitalsOnScreen() + ",").find("," + std::to_string(s->StateID) + ",") == std::string::npos)
+      world->BuildCapitalBox(s->StateID, global::X(50), global::Y(80), false);
+    TapState(p, s);
+    EXPECT_NE(Text(p->lblMessage).find("the CAPITAL of " + s->name), std::string::npos);
+    TapCapital(p, s);
+    EXPECT_EQ(p->Score, 1);
+    EXPECT_EQ(Text(p->lblScore), "1");
+    EXPECT_EQ(Text(p->lblMessage), "");
+    EXPECT_TRUE(s->IsGhost);
+    EXPECT_EQ(("," + world->CapitalsOnScreen() + ",").find("," + std::to_string(s->StateID) + ","),
+              std::string::npos);
+
+    // A state that falls out of the world ends the game.
+    p->Command("PHYSICS-StateDestroyed", "Ohio", "", "", "");
+    EXPECT_TRUE(p->IsGameOver);
+    EXPECT_TRUE(p->mcButtonExit->IsHidden);
+    ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain.Get() != nullptr; }, 60 * 6));
+    EXPECT_EQ(Text(p->lbCompletedTitle), "Game Over");
+    EXPECT_EQ(Text(p->lbCompletedScore), "1");
+    EXPECT_EQ(Text(p->lbCompletedHighScoreLabel), "New High Score!");
+    EXPECT_EQ(Text(p->lbCompletedDifficulty), c.level == std::string("Easy") ? "EASY" : "HARD");
+    Main* driver = game.Driver();
+    EXPECT_EQ(driver->Command("HighScoreCapitalDrop", std::to_string(c.levelNumber), "", "", ""), "1");
+    EXPECT_EQ(driver->Command("HighScoreCapitalDrop", "2", "", "", ""), "-1");
+    // A second loss changes nothing.
+    p->Command("PHYSICS-StateDestroyed", "Iowa", "", "", "");
+    EXPECT_EQ(Text(p->lbCompletedScore), "1");
+    game.Step(60);
+    Shot(game, "result-" + size);
+  }
+}
+
+TEST(CapitalDropScenario, OnlyAStateAndItsCapitalInARowMatch) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  TavPhysics* world = p->mcPhysics;
+  ::State* a = world->BuildState(5, global::X(40), global::Y(70), 0, true, p->StateMaxWidth, p->StateMaxHeight);
+  ::State* b = world->BuildState(9, global::X(60), global::Y(70), 0, true, p->StateMaxWidth, p->StateMaxHeight);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  // A state, another state's capital, the first state again: no pair; that capital is now the
+  // first tap.
+  TapState(p, a);
+  TapCapital(p, b);
+  EXPECT_EQ(p->sStateNameLastTouched, b->name);
+  EXPECT_FALSE(p->StateWasLastTouched);
+  TapState(p, a);
+  EXPECT_EQ(p->Score, 0);
+  // The same state twice: no pair.
+  TapState(p, a);
+  EXPECT_EQ(p->Score, 0);
+  EXPECT_FALSE(a->IsGhost);
+  // The state, then its capital: a pair.
+  TapCapital(p, a);
+  EXPECT_EQ(p->Score, 1);
+  EXPECT_TRUE(a->IsGhost);
+  EXPECT_FALSE(b->IsGhost);
+  // A capital first, then its state: a pair too.
+  TapCapital(p, b);
+  EXPECT_NE(Text(p->lblMessage).find("the STATE whose capital is"), std::string::npos);
+  TapState(p, b);
+  EXPECT_EQ(p->Score, 2);
+  EXPECT_TRUE(b->IsGhost);
+  // A tap on nothing is ignored.
+  p->Command("PHYSICS-StateIDTouched", "0", "", "0", "0");
+  EXPECT_EQ(p->sStateNameLastTouched, "");
+}
+
+TEST(CapitalDropScenario, AGameWithoutAPairShowsNoNewBestAndAZeroBest) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Med");
+  ASSERT_NE(p, nullptr);
+  // Taps before play count for nothing; a state lost during the countdown already ends it.
+  ASSERT_TRUE(game.StepUntil([&] { return p->bGameStart; }, 60 * 4));
+  EXPECT_FALSE(p->GameStarted);
+  p->Command("PHYSICS-StateDestroyed", "Utah", "", "", "");
+  EXPECT_TRUE(p->IsGameOver);
+  ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain.Get() != nullptr; }, 60 * 6));
+  EXPECT_EQ(Text(p->lbCompletedScore), "0");
+  EXPECT_EQ(Text(p->lbCompletedHighScoreLabel), "High Score:");
+  EXPECT_EQ(Text(p->lbCompletedHighScore), "0");
+  EXPECT_EQ(Text(p->lbCompletedDifficulty), "MEDIUM");
+  EXPECT_EQ(p->Score, 0);
+}
+
+TEST(CapitalDropScenario, TheGearsSpeedUpOnePercentAnObjectUpToTheLevelsLimit) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  const float before = p->GearSpeed;
+  p->NextObject(true);
+  EXPECT_NEAR(p->GearSpeed, before * 1.01f, 0.01f);
+  for (int i = 0; i < 200; ++i) p->NextObject(true);
+  EXPECT_FLOAT_EQ(p->GearSpeed, 198);
+  EXPECT_FLOAT_EQ(p->StateDelay, 1.4f);
+}
