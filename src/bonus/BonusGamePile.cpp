@@ -72,7 +72,13 @@ void BonusGamePile::CreateDifficulty(const std::string& pText) {
     t->SetMaxCharacters(20);
     t->SetScale(global::Conv(0.4f));
     t->SetColor(1, 1, 1);
-    t->SetXY(global::X(50), global::Y(100) - global::Conv(78) - 0.9f * SuperGlobal::SafeSpaceMarginTop());
+    // Just under the title picture when that reaches further down (wide screens), so the
+    // level never sits on the title.
+    float y = global::Y(100) - global::Conv(78) - 0.9f * SuperGlobal::SafeSpaceMarginTop();
+    if (PageHeader* header = mcPageHeader)
+      if (TavSprite* picture = header->mcPageHeader)
+        y = std::min(y, picture->CurrY - picture->CurrHeight() / 2 - global::Conv(16));
+    t->SetXY(global::X(50), y);
     lblDifficulty = t;
   }
   lblDifficulty->SetText(pText);
@@ -312,7 +318,10 @@ void BonusGamePile::GameOver(bool pWin) {
 }
 
 void BonusGamePile::ShowResult(const std::string& pStep) {
-  const float s = global::ScreenScale();
+  // On narrow screens the box is held to the screen's width and comes out lower than usual;
+  // the result lines shrink with it so that they stay inside.
+  float s = global::ScreenScale();
+  if (TavSprite* box = mcLevelCompleted) s *= std::min(1.0f, box->CurrHeight() / (0.55f * global::GameHeight()));
   TavPhysics* physics = mcPhysics;
   const float timeY = lbCompletedTime ? lbCompletedTime->CurrY : ResultBoxTop() - 210 * s;
   if (pStep == "GameOver1") {
