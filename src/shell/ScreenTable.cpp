@@ -2,6 +2,8 @@
 // object and what the background music does when it appears.
 #include "bonus/BonusGameCapital.h"
 #include "bonus/BonusGameMapIt.h"
+#include "bonus/BonusGamePuzzler.h"
+#include "bonus/BonusGamePile.h"
 #include "facts/ChooseQuestions.h"
 #include "facts/Flashcards.h"
 #include "facts/Info.h"
@@ -40,9 +42,9 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<ChooseQuestions>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),
       Entry<Flashcards>("Flashcards", "Main: Flashcards", Music::Off),
-      Entry<GameScreenTemplate>("Pile Up", "Main: PileUp", Music::Off),
+      Entry<BonusGamePile>("Pile Up", "Main: PileUp", Music::Off),
       Entry<BonusGameMapIt>("Map It", "Main: MapIt", Music::Off),
-      Entry<GameScreenTemplate>("Puzzler", "Main: Puzzler", Music::Off),
+      Entry<BonusGamePuzzler>("Puzzler", "Main: Puzzler", Music::Off),
       Entry<BonusGameCapital>("Capital Drop", "Main: CapitalDrop", Music::Off),
       Entry<GameScreenTemplate>("AA", "Main: AA", Music::On),
       Entry<TestScreen>("Test", "Main: Test", Music::Unchanged),
