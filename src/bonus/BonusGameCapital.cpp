@@ -52,7 +52,13 @@ void BonusGameCapital::Set(TavObject* pParent, const std::string&, const std::st
   level->SetMaxCharacters(20);
   level->SetScale(global::Conv(0.4f));
   level->SetColor(1, 1, 1);
-  level->SetXY(global::X(50), global::Y(100) - global::Conv(70) - 0.9f * SuperGlobal::SafeSpaceMarginTop());
+  // Just under the title picture when that reaches further down (wide screens), so the level
+  // never sits on the title.
+  float levelY = global::Y(100) - global::Conv(70) - 0.9f * SuperGlobal::SafeSpaceMarginTop();
+  if (PageHeader* header = mcPageHeader)
+    if (TavSprite* picture = header->mcPageHeader)
+      levelY = std::min(levelY, picture->CurrY - picture->CurrHeight() / 2 - global::Conv(16));
+  level->SetXY(global::X(50), levelY);
   lblDifficulty = level;
 
   TavText* message = NewObject<TavText>("BonusGameCapital: lblMessage");
