@@ -12,7 +12,7 @@
 #include "facts/StateData.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 

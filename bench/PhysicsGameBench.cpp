@@ -18,7 +18,7 @@
 #include "platform/PhysicsInternal.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 std::vector<std::string> Arguments(const GameOptions& o) {

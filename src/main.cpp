@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -6,7 +6,7 @@
 // Each game names itself with Title(), which is also its screen name.
 #include <string>
 
-#include "facts/Instructions.h"
+#include "study/Instructions.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "shell/BackgroundImage.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "facts/TalkingState.h"
+#include "shell/TalkingState.h"
 #include "framework/TavSprite.h"
 #include "shell/Button.h"
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "facts/Instructions.h"
-#include "facts/QuestionBox.h"
+#include "study/Instructions.h"
+#include "study/QuestionBox.h"
 #include "framework/TavSprite.h"
 #include "physics/Checkered.h"
 #include "physics/Pedestal.h"

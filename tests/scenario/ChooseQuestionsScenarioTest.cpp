@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/ChooseQuestions.h"
+#include "study/ChooseQuestions.h"
 #include "facts/Questions.h"
 #include "framework/global.h"
 #include "shell/Main.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 

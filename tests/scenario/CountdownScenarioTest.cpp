@@ -13,7 +13,7 @@
 
 #include "framework/global.h"
 #include "shell/BackgroundImage.h"
-#include "stackgame/BonusGameButton.h"
+#include "study/BonusGameButton.h"
 #include "stackgame/ReadySetGo.h"
 #include "unit/stackgame/StackGameBench.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "facts/Flashcards.h"
+#include "study/Flashcards.h"
 #include "facts/StateData.h"
 #include "framework/global.h"
 #include "physics/State.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/Info.h"
+#include "study/Info.h"
 #include "framework/global.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"

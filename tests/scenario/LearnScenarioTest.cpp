@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "facts/Learn.h"
+#include "study/Learn.h"
 #include "framework/global.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "facts/Flashcards.h"
-#include "facts/MyStates.h"
-#include "facts/TalkingState.h"
+#include "study/Flashcards.h"
+#include "study/MyStates.h"
+#include "shell/TalkingState.h"
 #include "framework/global.h"
 #include "physics/State.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
-#include "stackgame/BonusGameButton.h"
+#include "study/BonusGameButton.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
-#include "physics/TestScreen.h"
+#include "game/TestScreen.h"
 #include "platform/PhysicsComponents.h"
 #include "platform/Scene.h"
 #include "shell/Main.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/QuestionBox.h"
+#include "study/QuestionBox.h"
 #include "facts/Questions.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"

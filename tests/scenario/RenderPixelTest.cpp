@@ -27,7 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 #include "shell/GameScreen.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"

@@ -13,7 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 #include "shell/Main.h"
 #include "shell/Sounds.h"
 #include "support/GameHarness.h"

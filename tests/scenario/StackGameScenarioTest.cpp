@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "facts/QuestionBox.h"
+#include "study/QuestionBox.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"

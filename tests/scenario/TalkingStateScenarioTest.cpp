@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/TalkingState.h"
+#include "shell/TalkingState.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "framework/global.h"

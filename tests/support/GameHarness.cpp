@@ -4,7 +4,7 @@
 
 #include "framework/TavObject.h"
 #include "platform/Log.h"
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 #include "shell/Main.h"
 
 GameHarness::GameHarness(HarnessOptions options) {

@@ -1,4 +1,4 @@
-#include "facts/Info.h"
+#include "study/Info.h"
 
 #include <initializer_list>
 

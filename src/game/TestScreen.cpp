@@ -1,4 +1,4 @@
-#include "physics/TestScreen.h"
+#include "game/TestScreen.h"
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/TalkingState.h"
+#include "shell/TalkingState.h"
 #include "framework/global.h"
 #include "unit/physics/PhysicsTestWorld.h"
 

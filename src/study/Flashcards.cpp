@@ -1,4 +1,4 @@
-#include "facts/Flashcards.h"
+#include "study/Flashcards.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/GameApp.h"
+#include "game/GameApp.h"
 
 #include <algorithm>
 #include <cstdio>

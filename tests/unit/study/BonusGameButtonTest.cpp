@@ -12,7 +12,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "shell/TouchScript.h"
-#include "stackgame/BonusGameButton.h"
+#include "study/BonusGameButton.h"
 #include "unit/stackgame/StackGameBench.h"
 
 namespace {

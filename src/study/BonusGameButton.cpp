@@ -1,4 +1,4 @@
-#include "stackgame/BonusGameButton.h"
+#include "study/BonusGameButton.h"
 
 #include "framework/global.h"
 

@@ -1,4 +1,4 @@
-#include "facts/TalkingState.h"
+#include "shell/TalkingState.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "facts/QuestionBox.h"
+#include "study/QuestionBox.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 #include "framework/global.h"

@@ -1,4 +1,4 @@
-#include "facts/Instructions.h"
+#include "study/Instructions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,16 +1,16 @@
-#include "facts/MyStates.h"
+#include "study/MyStates.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "facts/TalkingState.h"
+#include "shell/TalkingState.h"
 #include "framework/SuperGlobal.h"
 #include "framework/global.h"
 #include "physics/State.h"
 #include "physics/TavPhysics.h"
 #include "platform/Engine.h"
 #include "shell/Main.h"
-#include "stackgame/BonusGameButton.h"
+#include "study/BonusGameButton.h"
 
 namespace {
 std::string Num(float v) { return global::FloatToString(v); }

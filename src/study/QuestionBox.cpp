@@ -1,4 +1,4 @@
-#include "facts/QuestionBox.h"
+#include "study/QuestionBox.h"
 
 #include <algorithm>
 #include <cmath>

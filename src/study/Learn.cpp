@@ -1,4 +1,4 @@
-#include "facts/Learn.h"
+#include "study/Learn.h"
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"

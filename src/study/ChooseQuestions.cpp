@@ -1,4 +1,4 @@
-#include "facts/ChooseQuestions.h"
+#include "study/ChooseQuestions.h"
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
