@@ -319,28 +319,12 @@ void BonusGameCapital::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameCapital::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    if (ShowingDifficultyPopup && !ShowingExitPopup) {
-      ExitGame();
-      return "";
-    }
-    BackKey();
-    return "";
+void BonusGameCapital::BackKey() {
+  if (ShowingDifficultyPopup && !ShowingExitPopup) {
+    ExitGame();
+    return;
   }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (IsGameOver) {
-    TouchResultButtons(pTouchID, pType, pX, pY);
-  } else if (Button* exit = mcButtonExit) {
-    exit->TouchEvent(pTouchID, pType, pX, pY);
-  }
-  return "";
+  BonusGame::BackKey();
 }
 
 std::string BonusGameCapital::Command(const std::string& pCommand, const std::string& pParam1,

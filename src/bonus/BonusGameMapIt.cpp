@@ -347,28 +347,11 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return "";
-  if (!(pY > MapBottom() && pY < MapTop())) return "";
+void BonusGameMapIt::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return;
+  if (!(pY > MapBottom() && pY < MapTop())) return;
   if (TapIsRight(pX, pY)) CorrectAnswer();
   else IncorrectAnswer();
-  return "";
 }
 
 std::string BonusGameMapIt::Command(const std::string& pCommand, const std::string& pParam1,

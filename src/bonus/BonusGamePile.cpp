@@ -390,28 +390,10 @@ void BonusGamePile::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGamePile::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    if (mcLevelCompleted && !ShowingInstructions)
-      if (TavPhysics* physics = mcPhysics) physics->PropelStates();
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingLosePopup) {
-    if (Popup* popup = mcPopupLose) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (IsGameOver) {
-    TouchResultButtons(pTouchID, pType, pX, pY);
-  } else if (Button* exit = mcButtonExit) {
-    exit->TouchEvent(pTouchID, pType, pX, pY);
-  }
-  return "";
+void BonusGamePile::BackKey() {
+  if (mcLevelCompleted && !ShowingInstructions)
+    if (TavPhysics* physics = mcPhysics) physics->PropelStates();
+  BonusGame::BackKey();
 }
 
 std::string BonusGamePile::Command(const std::string& pCommand, const std::string& pParam1,

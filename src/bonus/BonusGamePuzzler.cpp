@@ -463,28 +463,8 @@ void BonusGamePuzzler::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (!GameStarted || ShowingExitPopup || IsGameOver) return "";
+void BonusGamePuzzler::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (!GameStarted || ShowingExitPopup || IsGameOver) return;
 
   if (pType == 1) {
     GroupSelected = GroupFromXY(pX, pY);
@@ -495,7 +475,7 @@ std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, floa
     }
   } else if (pType == 2) {
     PuzzlePieceGroup* g = Group(GroupSelected);
-    if (!g) return "";
+    if (!g) return;
     const float x = std::clamp(pX + fTapOffsetX, global::X(-1), global::X(101));
     const float y = std::clamp(pY + fTapOffsetY, global::Y(-1), global::Y(101));
     g->SetXYRot(x, y, 0);
@@ -512,7 +492,6 @@ std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, floa
   } else if (pType == 3) {
     GroupSelected = -1;
   }
-  return "";
 }
 
 std::string BonusGamePuzzler::Command(const std::string& pCommand, const std::string& pParam1,
