@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
@@ -181,9 +182,12 @@ void BonusGameCapital::NextObject(bool pPrefill) {
                                BuildStaticStates);
     }
   } else {
-    for (int i = 0; i < nl; ++i)
-      physics->BuildCapitalBox(global::ParseInt(SuperGlobal::GetFromList(low, i, ","), 0), x,
-                               y + i * global::Conv(80), BuildStaticStates);
+    // List items count from 1: every low state gets its own box, stacked upwards.
+    for (int i = 1; i <= nl; ++i) {
+      const int id = global::ParseInt(SuperGlobal::GetFromList(low, i, ","), 0);
+      if (id >= 1 && id <= StateData::kStateCount)
+        physics->BuildCapitalBox(id, x, y + static_cast<float>(i - 1) * global::Conv(80), BuildStaticStates);
+    }
   }
 
   GearSpeed = std::min(GearSpeedMax, GearSpeed * 1.01f);
