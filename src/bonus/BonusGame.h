@@ -42,6 +42,9 @@ class BonusGame : public GameScreen {
   int CurrentProfile = -1;
   bool ShowingExitPopup = false, ShowingInstructions = false, ShowingDifficultyPopup = false;
   bool IsGameOver = false;
+  // The result was stored as the player's new best when the game ended (the result display
+  // shows it later; leaving meanwhile loses nothing).
+  bool bNewBest = false;
 
   virtual std::string Title() const = 0;
   // Routes a touch to what is on top: the instructions, the exit question, the difficulty

@@ -261,6 +261,7 @@ void BonusGameCapital::GameOver() {
     if (label) label->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreCapitalDrop", Int(Score), Int(DifficultyLevel)) == "YES";
   if (PageHeader* header = mcPageHeader) header->ClearTarget();
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
@@ -290,8 +291,7 @@ void BonusGameCapital::ShowResult(const std::string& pStep) {
     TavText* label = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - global::Conv(113),
                            caption, kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = label;
-    const std::string answer = Driver("SubmitScoreCapitalDrop", Int(Score), Int(DifficultyLevel));
-    if (Score > 0 && answer == "YES") {
+    if (Score > 0 && bNewBest) {
       Driver("sound", "Chime");
       label->SetXY(global::X(50), scoreY - global::Conv(135));
       label->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);

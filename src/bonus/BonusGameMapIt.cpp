@@ -284,6 +284,7 @@ void BonusGameMapIt::GameOver() {
   for (TavText* label : {lblScoreLabel.Get(), lblScore.Get(), lblScoreBestLabel.Get(), lblScoreBest.Get()})
     if (label) label->SetVisible(false, true);
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
   if (Button* exit = mcButtonExit) {
     exit->Hide();
     exit->ClearTarget();
@@ -327,8 +328,7 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - 134 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    const bool best = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
-    if (best && Score > 0) {
+    if (bNewBest && Score > 0) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), scoreY - 178 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);

@@ -312,6 +312,7 @@ void BonusGamePile::GameOver(bool pWin) {
     ShowLosePopup();
     return;
   }
+  bNewBest = Driver("SubmitScorePileUp", Int(Seconds), Int(DifficultyLevel)) == "YES";
   Driver("sound", "LevelCompleted", "0.9");
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
@@ -341,7 +342,7 @@ void BonusGamePile::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), timeY - 115 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    if (Driver("SubmitScorePileUp", Int(Seconds), Int(DifficultyLevel)) == "YES") {
+    if (bNewBest) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), timeY - 138 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);

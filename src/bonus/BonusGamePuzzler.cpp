@@ -401,8 +401,9 @@ void BonusGamePuzzler::GameOver() {
     exit->ClearTarget();
   }
   IsGameOver = true;
-  if (PageHeader* header = mcPageHeader) header->ClearTarget();
   bClickTick = false;
+  bNewBest = Driver("SubmitScorePuzzler", Int(Seconds), Int(DifficultyLevel)) == "YES";
+  if (PageHeader* header = mcPageHeader) header->ClearTarget();
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
 }
@@ -428,7 +429,7 @@ void BonusGamePuzzler::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lblCompletedBestLabel", "High Score:", global::X(50), timeY - 115 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lblCompletedBestLabel = caption;
-    if (Driver("SubmitScorePuzzler", Int(Seconds), Int(DifficultyLevel)) == "YES") {
+    if (bNewBest) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), timeY - 138 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);

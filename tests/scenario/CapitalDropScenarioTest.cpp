@@ -242,3 +242,19 @@ TEST(CapitalDropScenario, EveryLowStateGetsItsOwnCapitalAndNoBoxIsBlank) {
   }
   EXPECT_GE(lowStatesServed, 1);
 }
+
+// The best is stored the moment the game ends, so the back key pressed at once loses nothing.
+TEST(CapitalDropScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  p->Score = 4;
+  p->Command("PHYSICS-StateDestroyed", "Ohio", "", "", "");
+  ASSERT_TRUE(p->IsGameOver);
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScoreCapitalDrop", "1", "", "", ""), "4");
+}
