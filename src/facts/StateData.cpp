@@ -120,20 +120,23 @@ std::string StateData::GetData(const std::string& pState, const std::string& pKe
 }
 
 int StateData::RandomState(const std::string& pExclude) const {
-  int r = static_cast<int>(global::RandomNumber(1, kStateCount, true));
+  const int r = static_cast<int>(global::RandomNumber(1, kStateCount, true));
   if (pExclude.empty()) return r;
   std::vector<int> excluded;
   for (const std::string& item : Split(pExclude, ',')) {
     int v = 0;
     if (global::TryParseInt(Trim(item), v)) excluded.push_back(v);
   }
-  // The first ID at or after the draw that is not excluded, counting round from 50 to 1.
-  // With every ID excluded there is nothing to find: give the draw rather than spin forever.
-  for (int tries = 0; tries < kStateCount; ++tries) {
-    if (std::find(excluded.begin(), excluded.end(), r) == excluded.end()) return r;
-    r = r % kStateCount + 1;
-  }
-  return r;
+  std::vector<int> allowed;
+  for (int id = 1; id <= kStateCount; ++id)
+    if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) allowed.push_back(id);
+  // With every ID excluded there is nothing to find: give the draw rather than fail.
+  if (allowed.empty()) return r;
+  // A draw that is allowed stands; otherwise a second draw among the allowed IDs. Each allowed
+  // ID then comes up with the same chance, 1/50 + (excluded/50) x 1/allowed = 1/allowed.
+  if (std::find(allowed.begin(), allowed.end(), r) != allowed.end()) return r;
+  const int pick = static_cast<int>(global::RandomNumber(1, static_cast<float>(allowed.size()), true));
+  return allowed[static_cast<std::size_t>(std::clamp(pick, 1, static_cast<int>(allowed.size())) - 1)];
 }
 
 std::string StateData::BorderList(const char* column, const std::string& pExclude) const {
