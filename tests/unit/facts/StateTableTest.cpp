@@ -79,9 +79,10 @@ TEST_F(StateTable, CapitalsJoinTheCityLists) {
   EXPECT_EQ(data->CitiesFromID(6), "Denver,Colorado Springs,Boulder");
   const std::string ky = data->CitiesFromID(17);
   EXPECT_EQ(ky.substr(ky.size() - std::string(",Frankfort").size()), ",Frankfort");
-  const std::string mn = data->CitiesFromID(23);
-  EXPECT_NE(mn.find("St. Paul"), std::string::npos);
-  EXPECT_EQ(mn.substr(mn.size() - std::string(",Saint Paul").size()), ",Saint Paul");
+  // Minnesota names its capital once, as the capital is written; the other spelling still
+  // tells that Minnesota has a city of that name.
+  EXPECT_EQ(data->CitiesFromID(23), "Minneapolis,Saint Paul,Rochester,Duluth,Bloomington");
+  for (const char* paul : {"St. Paul", "Saint Paul"}) EXPECT_EQ(Ids(data->StatesWithoutCity(paul)), AllBut({23})) << paul;
 }
 
 TEST_F(StateTable, BorderListsAndLandmarks) {
