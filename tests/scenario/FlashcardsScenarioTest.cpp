@@ -155,7 +155,7 @@ TEST(FlashcardsScenario, TheTellingCards) {
   };
   const Case cases[] = {
       {"1", "Tennessee, Georgia, Florida, Mississippi", "Tuscaloosa", nullptr, false, false},
-      {"2", "", "Fairbanks", "Denali National Park, Mount McKinley, Glacier Bay National Park", true, false},
+      {"2", "", "Fairbanks", "Denali National Park, Denali (Mount McKinley), Glacier Bay National Park", true, false},
       {"11", "", "Kahului", "Hawaiʻi Volcanoes National Park, Pearl Harbor, Diamond Head", false, false},
       {"16", nullptr, "Lawrence", "", false, false},
       {"17", nullptr, "Frankfort", nullptr, false, false},

@@ -135,7 +135,7 @@ export function checkFacts(facts) {
   if (ak.capital !== 'Juneau' || ak.nickname !== 'The Last Frontier') fail('Alaska: capital or nickname differs from the reference row');
   if (!same(ak.cities, ['Anchorage', 'Juneau', 'Fairbanks'])) fail('Alaska: cities differ from the reference row');
   if (ak.cities2.length !== 10 || !same(ak.cities2.slice(0, 3), ['Sitka', 'Ketchikan', 'Kenai'])) fail('Alaska: further cities differ from the reference row');
-  if (!same(ak.landmarks, ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
+  if (!same(ak.landmarks, ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
   if (!same(ri.cities, ['Providence']) || ri.landmarks.length || !same([...ri.borders].sort(), ['CT', 'MA'])) fail('Rhode Island: differs from the reference facts');
   if (mn.capital !== 'Saint Paul' || !mn.cities.includes('Saint Paul') || mn.cities.includes('St. Paul') || !mn.cities2.includes('St. Paul')) fail('Minnesota: the capital and its major city are written "Saint Paul" (once), the further cities keep "St. Paul"');
   if (ky.cities.length !== 3) fail('Kentucky: three major cities are expected before the appended capital');

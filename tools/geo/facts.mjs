@@ -57,7 +57,7 @@ export const states = [
   {
     name: 'Alaska', abbrev: 'AK', capital: 'Juneau', nickname: 'The Last Frontier',
     borders: [], canada: true, mexico: false,
-    landmarks: ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'],
+    landmarks: ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'],
     cities: ['Anchorage', 'Juneau', 'Fairbanks'],
     cities2: ['Sitka', 'Ketchikan', 'Kenai', 'Wasilla', 'Kodiak', 'Bethel', 'Palmer', 'Homer', 'Nome', 'Valdez'],
   },
