@@ -18,6 +18,7 @@
 #include "framework/global.h"
 #include "physics/State.h"
 #include "shell/Main.h"
+#include "shell/PageHeader.h"
 #include "shell/TouchScript.h"
 #include "study/BonusGameButton.h"
 #include "support/GameHarness.h"
@@ -492,6 +493,36 @@ TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
     before = header->GetCurrentTime();
   }
   EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
+}
+
+// The longest name a player can make (14 letters) shows whole in the header, inside the
+// banner's plate (a title too long for it shrinks to fit) on every screen.
+TEST(MyStatesHeader, ALongNameShowsWholeInsideTheBanner) {
+  struct Case { int w, h; };
+  for (const Case c : {Case{768, 1024}, Case{1080, 2340}, Case{1366, 768}, Case{480, 800}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    for (const std::string name : {"Rosa", "Maximilianusss"}) {
+      HarnessOptions o;
+      o.width = c.w;
+      o.height = c.h;
+      GameHarness game(o);
+      ToMainMenu(game);
+      Player(game, {}, name);
+      MyStates* map = OpenMap(game);
+      ASSERT_NE(map, nullptr);
+      TavText* title = map->mcPageHeader->lblHeader;
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetText(), name + "'s States");
+      EXPECT_EQ(title->lblText->ShownCharacters(), static_cast<int>(title->GetText().size())) << name;
+      const float width = title->CurrWidth() / title->CurrHeight() * title->TextHeight();
+      // The plate in the middle of the banner, between the ribbon ends, is about 0.6 of it.
+      EXPECT_LE(width, 0.6f * map->mcPageHeader->mcPageHeader->CurrWidth() + 0.5f) << name;
+      if (name != "Rosa" && c.w == 768) {
+        game.Step(1, true);
+        EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / "long-name-768x1024.png").string()));
+      }
+    }
+  }
 }
 
 }  // namespace
