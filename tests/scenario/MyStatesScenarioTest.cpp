@@ -437,6 +437,34 @@ TEST(MyStatesLeaving, ButtonsAndTheBackKey) {
 
 // The flash card's small map opens the study map: the card's character flies from the card
 // into its place among the fifty, first of all.
+// While a handed-over state is still on its way to its place the back key does nothing, as
+// taps do; once it has landed the back key leaves.
+TEST(MyStatesHandOver, TheBackKeyWaitsUntilTheHandedOverStateHasLanded) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {5, 43});
+  Main* driver = game.Driver();
+  ::State* earned = NewObject<::State>("Test: Earned");
+  earned->Set(driver, 43);
+  earned->SetXY(100, 150);
+  driver->PutObject(earned);
+  driver->Command("NewScreen", "My States", "next", "", "");
+  auto* map = dynamic_cast<MyStates*>(driver->CurrentScreen.Get());
+  ASSERT_NE(map, nullptr);
+  game.Step(30);
+  driver->TouchEvent(-1, 10, 0, 0);  // still waiting to fly
+  EXPECT_FALSE(map->bExiting);
+  ASSERT_TRUE(game.StepUntil([&] { return map->FlyingHandOver(); }, 240));
+  driver->TouchEvent(-1, 10, 0, 0);  // in the air
+  EXPECT_FALSE(map->bExiting);
+  game.Step(60);
+  EXPECT_EQ(driver->CurrentScreenName, "My States");
+  ASSERT_TRUE(game.StepUntil([&] { return !map->FlyingHandOver() && !map->WaitingForHandOver(); }, 240));
+  EXPECT_EQ(map->aryStates[43].Get(), earned);
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "Main Menu"; }, 120));
+}
+
 TEST(MyStatesHandOver, TheFlashCardsCharacterFliesOntoTheStudyMap) {
   GameHarness game;
   ToMainMenu(game);
