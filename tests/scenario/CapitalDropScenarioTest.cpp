@@ -18,13 +18,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens Capital Drop and picks the level on its popup.
 BonusGameCapital* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -46,11 +40,7 @@ bool WaitForPlay(GameHarness& game, BonusGameCapital* p) {
   return game.StepUntil([&] { return p->GameStarted; }, 60 * 8);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "capitaldrop-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("capitaldrop-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));

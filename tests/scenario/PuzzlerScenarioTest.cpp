@@ -17,13 +17,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens the Puzzler and picks the level on its popup.
 BonusGamePuzzler* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -107,11 +101,7 @@ void DragBeside(GameHarness& game, BonusGamePuzzler* p, ::State* pPiece, ::State
     Drag(game, p, pNext, -dx, -dy);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path f = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "puzzler-gallery";
-  std::filesystem::create_directories(f);
-  return f;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("puzzler-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));

@@ -102,10 +102,7 @@ void RegisterBench() {
 
 HarnessOptions Options(int w, int h) {
   RegisterBench();
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
+  return HarnessOptions::Sized(w, h, "");
 }
 
 // The real game on a screen of the given size, on the bench with its cross-fade done.
@@ -201,11 +198,7 @@ bool Inside(const Box& inner, const Box& outer, float margin = 0) {
          inner.bottom >= outer.bottom + margin && inner.top <= outer.top - margin;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "question-box";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("question-box"); }
 
 // ---------------------------------------------------------------- answering
 
