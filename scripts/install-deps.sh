@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Fifty Up needs to build, run and test.
 # Safe to run again: it does nothing when every package is already present.
 # Works as root and, for other users, through sudo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every asset pipeline in order. Each step regenerates its part of assets/ and src/data/.
 // Usage: npm ci && npm run build            (all steps)
 //        npm run build -- geo flags         (only the named steps)

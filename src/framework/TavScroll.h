@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-axis kinetic scroller: screens feed it their touches; it drags with the finger,
 // rubber-bands past its ends, flings with the drag's average speed, coasts, springs back and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game as a program: the command line, building the engine with the "Main" and "Camera"
 // scene objects, running frames (in a window or headless), screenshots and the tree dump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound output: clips loaded by name from the sounds folder (NAME.ogg or NAME.wav) and the
 // mixing channels the audio sources play on (SDL2_mixer underneath, never visible to the game).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the audio module: the output (device or silent), the clip cache, the mixing
 // channels and the record of plays, shared by Audio and every AudioSource made on it, so that a

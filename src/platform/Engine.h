@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine: owns the scene, the window (or the headless frame), the renderer, input, time,
 // the device and the resources, and runs the frame:

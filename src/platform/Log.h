@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The debug log: plain text lines to stderr, also kept in memory so tests can read them.
 #include <string>

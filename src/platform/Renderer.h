@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
 // camera and drawn later; ties in creation order), batching consecutive draws that share a

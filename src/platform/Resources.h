@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resources by name: pictures from assets/images/NAME.png, sprite materials, and the folders
 // the other loaders (sounds, fonts) read. Pictures are cached while something uses them and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capital Drop played headless on the real game by a named player: states and capital boxes
 // drop onto the turning gears and ride them down, a state and its capital tapped one after the
 // other are thrown off and score, taps that do not pair up only move the first tap, a state

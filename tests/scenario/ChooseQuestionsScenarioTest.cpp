@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question choices screen, headless on the real game: the check marks show the player's
 // stored choices, taps check and uncheck categories but never leave fewer than two, Save
 // appears with the first tap and stores the 20-character choices so the question generator

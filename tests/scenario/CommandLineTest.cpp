@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game binary as a program: options, exit codes, screenshots and the tree dump.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-player screen in the running game, headless on a fixed 60 fps clock: the plate and
 // the drum of states on the screen, a name typed through the platform's text input (and one
 // finished on the platform's own keyboard), its length, Save appearing and hiding, taps and

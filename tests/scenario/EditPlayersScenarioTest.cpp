@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit-players screen, headless on the real game: one row per player with the player's
 // state and never the guest, "no active players" when there is nobody, removing a player only
 // after "Yes" in the popup (which owns the touches while it is shown), the store cleared for

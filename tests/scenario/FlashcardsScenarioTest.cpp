@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash cards, headless on the real game: stepping through the fifty states with wrap-around,
 // what each card says (read against the state table), that every text stays in its place on the
 // card, the flag zoom, the hand-over of the character to My States, touches before the card is

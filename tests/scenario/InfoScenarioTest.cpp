@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information screen, headless on the real game: the version from the driver beside the
 // logo, four credit sections inside their frame on a tablet and a tall phone, the credits
 // naming what the game is built from, the cross-fade leaving the credits to their own fade,

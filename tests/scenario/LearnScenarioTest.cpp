@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study hub, headless on the real game: its parts and their places, taps on the map and the
 // card (and their captions) and outside them, the map winning where both areas meet, the Main
 // Menu button and the back key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-completed panel over a real stacking game: the figures and the 60 % rule, the draw
 // of a state not yet earned recorded at once, the roulette stopping on it, the worried state
 // and its bubble when too few answers were right, the funny face after the roulette, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map It played headless on the real game by a named player: a tap on the asked state's place
 // puts it on the map and scores, a tap elsewhere costs a strike and shows the right place, taps
 // off the map are not judged, three strikes end the game with the result and the best score,

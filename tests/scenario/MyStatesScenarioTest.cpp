@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection map, headless on the real game: a new player's empty map with locked bonus
 // buttons and greetings, earned states at their places on the map and at their sizes, the
 // intervals at which they appear, the handed-over character taken once and flown to its place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pile Up played headless on the real game by a named player: the level chosen in the popup
 // sets how many states wait on the pile and how fast new ones drop; the caption names a state
 // on the screen, the right one goes and a wrong one blinks the meant one; clearing the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile choice in the running game, headless on a fixed 60 fps clock: the seven rows
 // with their stored names and states, where each row leads, the guest starting afresh, taps
 // through the mouse, the Main Menu button and the back key, and screenshots on a tablet and a

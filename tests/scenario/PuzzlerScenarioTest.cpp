@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puzzler played headless on the real game by a named player: the level decides the number of
 // pieces, pieces dragged to their place next to a neighbour snap into one group, the whole
 // puzzle ends the game with the time, the level and the stored best; how close a drop must be,

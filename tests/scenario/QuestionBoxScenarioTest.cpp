@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box in the running game, headless on a fixed 60 fps clock, on a screen that
 // owns it the way the stack game does: real questions from the driver, the four choice states
 // standing in the boxes, and taps played through the mouse at the boxes' real positions. One

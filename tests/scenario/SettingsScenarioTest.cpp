@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen, headless on the real game: the switches name the stored settings from
 // the start, switching stores the setting and applies it at once (the music stops or starts,
 // the effects fall silent), the Other Apps switch flips its store key under a real tap, the

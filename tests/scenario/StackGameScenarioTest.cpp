@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stacking game played headless on the real game by a named player: the countdown and the
 // line's height, answering right (the state handed over, dragged, turned and dropped on the
 // pedestal) and wrong (counted, the next question later), a whole level won by stacking states

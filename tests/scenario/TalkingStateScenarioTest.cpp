@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The talking state in the running game, in the popups that ask the player something: the
 // player's own state (a random one for the guest or when nobody plays) says the question in
 // its bubble, the sentence sits inside the bubble's body, the tail points at the mouth, and

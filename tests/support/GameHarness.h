@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real game, headless, on a fixed clock of 1/60 s a frame, with a temporary data folder:
 // tests step frames, look objects up by name and read the log.
