@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws docs/layers.svg: the folders of src/ as layers, each above what it may include. The
 // layers and their allowed includes are read from scripts/check-layers.sh, so the picture and
 // the check that enforces it never disagree. Run: node docs/draw-layers.mjs

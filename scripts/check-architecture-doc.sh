@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that docs/ARCHITECTURE.md stays true to the tree: every folder and file it names in
 # backticks (src/..., tests/..., scripts/..., docs/...) exists, and the layer picture is the one
 # drawn from the current layer rules.

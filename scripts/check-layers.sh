@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every folder of src/ includes only its own layer and the layers below it, and that
 # only the engine layer includes the libraries underneath (SDL, Box2D, SQLite, curl).
 # Run from anywhere; exits non-zero and names each offending line when a rule is broken.
