@@ -252,3 +252,22 @@ TEST(MapItScenario, TheInstructionsComeFirstWhenAskedFor) {
   EXPECT_TRUE(m->GameStartedCalled);
   ASSERT_TRUE(WaitForQuestion(game, m));
 }
+
+// The best is stored the moment the game ends, so the back key pressed at once loses nothing.
+TEST(MapItScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameMapIt* m = OpenGame(game);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(WaitForQuestion(game, m));
+  TapRight(game, m);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitForQuestion(game, m)) << i;
+    TapWrong(game, m);
+  }
+  ASSERT_TRUE(game.StepUntil([&] { return m->IsGameOver; }, 60 * 8));
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScoreMapIt", "", "", "", ""), "1");
+}

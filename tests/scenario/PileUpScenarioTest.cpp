@@ -223,3 +223,25 @@ TEST(PileUpScenario, WarningColoursRunFromRedThroughYellowBackToRed) {
     EXPECT_FLOAT_EQ(rgb[2], 0) << c.count;
   }
 }
+
+// The best time is stored the moment the game is won, so the back key pressed at once loses
+// nothing.
+TEST(PileUpScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGamePile* p = OpenGame(game);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+  game.Step(kFps * 2 + 5);
+  for (int taps = 0; !p->IsGameOver && taps < 60; ++taps) {
+    TapState(p, p->sStateNameToTap);
+    game.Step();
+  }
+  ASSERT_TRUE(p->IsGameOver);
+  ASSERT_TRUE(p->PlayerWins);
+  const int seconds = p->Seconds;
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScorePileUp", "1", "", "", ""), std::to_string(seconds));
+}

@@ -235,3 +235,26 @@ TEST(PuzzlerScenario, NothingMovesBeforeTheStartOrAfterTheTouchIsReleased) {
   game.Step(70);
   EXPECT_GE(p->Seconds, 1);  // the clock runs once play has begun
 }
+
+// The best time is stored the moment the puzzle is solved, so the back key pressed at once
+// loses nothing.
+TEST(PuzzlerScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGamePuzzler* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForStart(game, p));
+  game.Step(60);
+  ::State* anchor = p->Group(0)->GetState(1);
+  for (int joined = 1; joined < p->kNumStates && !p->IsGameOver; ++joined) {
+    ::State *inside = nullptr, *outside = nullptr;
+    ASSERT_TRUE(FindNeighbour(p, anchor, inside, outside));
+    DragBeside(game, p, outside, inside, 3, -3);
+  }
+  ASSERT_TRUE(p->IsGameOver);
+  const int seconds = p->Seconds;
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScorePuzzler", "1", "", "", ""), std::to_string(seconds));
+}
