@@ -73,7 +73,9 @@ bool Engine::Exists() { return gEngine != nullptr; }
 
 Audio& Engine::GetAudio() {
   if (!audio_) {
-    audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::Device,
+    // A window's sound device opens in the background: probing drivers takes a tenth of a
+    // second where there is no sound card, and the first frames need no sound.
+    audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::DeviceInBackground,
                                      resources_.AssetDirectory() + "/sounds", [this] { return time_.realtime; });
   }
   return *audio_;
@@ -289,6 +291,7 @@ void Engine::RunFrame(bool render) {
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;  // do not spiral after a stall
   }
   for (auto& h : endHooks_) h();
+  if (audio_) audio_->Poll();
   scene_.FreeDestroyed();
   timing_ = {};
   timing_.frame = time_.frameCount;

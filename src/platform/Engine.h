@@ -83,8 +83,8 @@ class Engine {
   Device& GetDevice() { return device_; }
   Resources& GetResources() { return resources_; }
   Renderer& GetRenderer() { return renderer_; }
-  // Sound output, opened on first use: the sound device in a windowed run (the dummy driver
-  // when there is none), silent in a headless run.
+  // Sound output, made on first use: the sound device in a windowed run (the dummy driver
+  // when there is none; opened in the background, silent until then), silent in a headless run.
   Audio& GetAudio();
 
   // The camera that draws the scene (the first one registered).
