@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/GameApp.h"
 
+#include "game/FrameTimes.h"
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
@@ -12,6 +13,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -72,6 +74,9 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
+                        simulation, prepare, submit and present/read-back milliseconds,
+                        draw batches, drawables and physics bodies
   --help                show this text
   --version             print the version
 
@@ -148,6 +153,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.assetDirectory)) return ParseResult::Error;
     } else if (a == "--start-screen") {
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
+    } else if (a == "--frame-times") {
+      if (!value(i, a, options.frameTimes)) return ParseResult::Error;
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -212,6 +219,11 @@ int RunGame(const GameOptions& options) {
     }
     TouchScript::Install(std::move(touches));
   }
+  FrameTimes frameTimes;
+  if (!options.frameTimes.empty() && !frameTimes.Open(options.frameTimes)) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    return 2;
+  }
   DefineSpriteMaterials();
   BuildScene();
 
@@ -228,9 +240,18 @@ int RunGame(const GameOptions& options) {
     engine.RunFrame(!options.headless || wanted);
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);
+    if (frameTimes.IsOpen()) {
+      const Main* main = Main::Instance();
+      frameTimes.Write(engine.LastFrameTiming(), main ? main->CurrentScreenName : "",
+                       platform::PhysicsWorld::Get().Stats().bodies);
+    }
   }
   for (const ScreenshotRequest& r : options.screenshots)
     if (r.frame < 0 || (options.frames >= 0 && r.frame >= options.frames)) shoot(r.path);
   if (options.dumpTree) DumpTree(std::cout);
+  if (!frameTimes.Close()) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    ++failures;
+  }
   return failures ? 1 : 0;
 }

@@ -25,6 +25,7 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  std::string frameTimes;  // CSV of every frame's cost; empty: none
 };
 
 enum class ParseResult { Run, Help, Version, Error };
