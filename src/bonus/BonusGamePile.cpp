@@ -175,6 +175,18 @@ void BonusGamePile::Tick(float pSeconds) {
 void BonusGamePile::Update() {
   GameScreen::Update();
   Tick(platform::Engine::Get().GetTime().deltaTime);
+  // A named state that was thrown out or fell off can no longer be tapped: name another.
+  if (GameStarted && !IsGameOver && !ShowingCorrectAnswer && !ShowingLosePopup && !sStateNameToTap.empty() &&
+      !SuperGlobal::ItemInList(LiveStateNames(), sStateNameToTap, "|"))
+    ShowNextStateToTap();
+}
+
+std::string BonusGamePile::LiveStateNames() {
+  std::string list;
+  if (TavPhysics* physics = mcPhysics)
+    for (const auto& r : physics->aryStates)
+      if (::State* s = r; s && !s->DestroyMe && !s->IsGhost) list = SuperGlobal::AddToList(list, s->name, "|", false);
+  return list;
 }
 
 // ---------------------------------------------------------------- play
@@ -193,7 +205,7 @@ void BonusGamePile::DropState() {
 
 void BonusGamePile::ShowNextStateToTap() {
   TavPhysics* physics = mcPhysics;
-  const std::string list = physics ? physics->StateNamesOnScreen() : "";
+  const std::string list = physics ? LiveStateNames() : "";
   if (list.empty()) {
     GameOver(true);
     return;

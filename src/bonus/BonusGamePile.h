@@ -80,6 +80,8 @@ class BonusGamePile : public BonusGame {
   void StartClock();
   void DropState();
   void ShowNextStateToTap();
+  // The names of the states still in play: not thrown out, not on their way out ("|" list).
+  std::string LiveStateNames();
   void StateTapped(const std::string& pName, float pX, float pY);
   void WarningStart();
   void WarningStop();

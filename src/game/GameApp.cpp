@@ -77,6 +77,10 @@ std::string UsageText() {
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
                         draw batches, drawables and physics bodies
+  --questions N         print N quiz questions as the game makes them for the current
+                        player's question choices (all kinds when no player is chosen), one
+                        record per line: question|choices|answer|captions|sentence|type|abbrev;
+                        with --seed the same questions every time; then exit
   --help                show this text
   --version             print the version
 
@@ -155,6 +159,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
     } else if (a == "--frame-times") {
       if (!value(i, a, options.frameTimes)) return ParseResult::Error;
+    } else if (a == "--questions") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (!ParseCount(v, options.questions)) {
+        error = "--questions wants a number of questions, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -189,9 +199,18 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void PrintQuestions(long long count, std::ostream& out) {
+  platform::SceneObject* so = platform::Engine::Get().GetScene().Find("Main");
+  Main* driver = so ? so->GetComponent<Main>() : nullptr;
+  if (!driver) return;
+  for (long long i = 0; i < count; ++i) out << driver->Command("CreateQuestion", "", "", "", "") << "\n";
+  out.flush();
+}
+
 int RunGame(const GameOptions& options) {
+  const bool printQuestions = options.questions >= 0;
   platform::EngineConfig config;
-  config.headless = options.headless;
+  config.headless = options.headless || printQuestions;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
   config.headlessRenderer = platform::HeadlessRenderer::Auto;
   config.width = options.width;
@@ -226,6 +245,12 @@ int RunGame(const GameOptions& options) {
   }
   DefineSpriteMaterials();
   BuildScene();
+  if (printQuestions) {
+    // One frame builds the driver's services and reads the current player's choices.
+    engine.RunFrame(false);
+    PrintQuestions(options.questions, std::cout);
+    return 0;
+  }
 
   int failures = 0;
   auto shoot = [&](const std::string& path) {

@@ -342,6 +342,7 @@ TEST(MyStatesTaps, SelectingTheBannerAndTheNorthEastPanel) {
   EXPECT_EQ(facts[0], "This is Ohio.");
   EXPECT_EQ(facts[3], "Its nickname is \"The Buckeye State\".");
   EXPECT_EQ(facts[4].rfind("Ohio shares a border with ", 0), 0u);
+  EXPECT_EQ(facts.back(), "Ohio shares a border with Canada in the Great Lakes.");  // across Lake Erie
   // Another state waits; the banner brings Ohio home.
   Tap(game, texas->MapPositionX, texas->MapPositionY);
   EXPECT_EQ(map->mcSelectedState.Get(), ohio);

@@ -245,3 +245,35 @@ TEST(PileUpScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce)
   EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
   EXPECT_EQ(driver->Command("HighScorePileUp", "1", "", "", ""), std::to_string(seconds));
 }
+
+// The caption never asks for a state that has left the world: a named state thrown out (a
+// ghost flying off) or fallen off the screen gives way to another one on screen at once.
+TEST(PileUpScenario, TheNamedStateIsReplacedAsSoonAsItLeavesTheWorld) {
+  for (const bool thrown : {true, false}) {
+    SCOPED_TRACE(thrown ? "thrown out" : "fallen off");
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    game.Step(kFps);
+    TavPhysics* world = p->mcPhysics;
+    const std::string named = p->sStateNameToTap;
+    ::State* gone = nullptr;
+    for (const Ref<::State>& s : world->aryStates)
+      if (s && s->name == named) gone = s;
+    ASSERT_NE(gone, nullptr);
+    if (thrown) {
+      TavPhysics::MakeGhost(gone);
+      world->PropelObject(gone);
+    } else {
+      gone->SetXY(gone->CurrX, -global::GameHeight());  // below the stage: the world lets it go
+    }
+    ASSERT_TRUE(game.StepUntil([&] { return p->sStateNameToTap != named; }, kFps / 2));
+    EXPECT_FALSE(p->IsGameOver);
+    EXPECT_EQ(p->mcStateToClickBox->GetText(), "Tap " + p->sStateNameToTap);
+    bool live = false;
+    for (const Ref<::State>& s : world->aryStates)
+      if (s && s->name == p->sStateNameToTap && !s->IsGhost && !s->DestroyMe) live = true;
+    EXPECT_TRUE(live) << p->sStateNameToTap;
+  }
+}
