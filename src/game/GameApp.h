@@ -25,6 +25,7 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  bool mute = false;  // start with the sound off (M toggles it)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

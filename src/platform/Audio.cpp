@@ -234,6 +234,24 @@ Audio::~Audio() {
 }
 
 bool Audio::HasDevice() const { return impl_->device; }
+
+void Audio::SetMuted(bool muted) {
+  impl_->muted = muted;
+  if (impl_->device) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+bool Audio::Muted() const { return impl_->muted; }
+
+void Audio::SetPaused(bool paused) {
+  if (impl_->paused == paused) return;
+  impl_->paused = paused;
+  if (!impl_->device) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+bool Audio::Paused() const { return impl_->paused; }
 std::string Audio::DriverName() const { return impl_->driver; }
 const std::string& Audio::SoundDirectory() const { return impl_->directory; }
 
