@@ -214,7 +214,7 @@ int RunGameUnguarded(const GameOptions& options) {
   if (!options.headless) platform::SetLogFile(platform::DefaultLogFilePath());
   const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
   if (assets.empty()) {
-    std::string message = "Fifty Up cannot find its pictures (a folder with images/ in it). It looked in:";
+    std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
     for (const std::string& place : platform::Resources::AssetDirectoryCandidates(options.assetDirectory))
       message += "\n  " + place;
     desktop::ShowStartupError(message, !options.headless);

@@ -40,7 +40,7 @@ std::string KeyName(SDL_Keycode key) {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      resources_(Resources::FindAssetDirectory(config_.assetDirectory)) {
+      resources_(config_.assetDirectory.empty() ? Resources::FindAssetDirectory("") : config_.assetDirectory) {
   gEngine = this;
   if (config_.seed) device_.Seed(*config_.seed);
   muted_ = config_.muted;

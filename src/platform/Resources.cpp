@@ -12,6 +12,10 @@
 #endif
 
 namespace platform {
+namespace {
+// The picture every run shows first: a folder without it holds no usable assets.
+constexpr const char* kMarkerPicture = "QuenSplash.png";
+}  // namespace
 
 Resources::Resources(std::string assetDirectory) : assetDir_(std::move(assetDirectory)) {}
 
@@ -84,7 +88,7 @@ std::string Resources::FindAssetDirectory(const std::string& explicitDir) {
   namespace fs = std::filesystem;
   for (const std::string& candidate : AssetDirectoryCandidates(explicitDir)) {
     std::error_code ec;
-    if (fs::is_directory(fs::path(candidate) / "images", ec)) {
+    if (fs::is_regular_file(fs::path(candidate) / "images" / kMarkerPicture, ec)) {
       const fs::path found = fs::weakly_canonical(candidate, ec);
       return ec ? candidate : found.string();
     }

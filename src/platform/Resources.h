@@ -38,8 +38,8 @@ class Resources {
   // Makes a material of that name known (the game's built-in materials).
   void DefineMaterial(const std::string& name, Color color = {});
 
-  // Where the assets are: the first of AssetDirectoryCandidates that holds an images/ folder,
-  // "" when none does.
+  // Where the assets are: the first of AssetDirectoryCandidates whose images/ folder holds the
+  // splash picture, "" when none does.
   static std::string FindAssetDirectory(const std::string& explicitDir);
   // The folders looked at, in order: only the explicit one when given; else the installed
   // share/fifty-up of the prefix the executable lives in, then assets/ beside the executable,

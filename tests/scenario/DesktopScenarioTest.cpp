@@ -250,6 +250,7 @@ TEST(Install, TheInstalledGameFindsItsAssetsFromItsPrefix) {
 
   // The binary without its assets, and a wrong --assets: exit 1 naming the places looked in.
   fs::create_directories(dir / "lonely/bin");
+  fs::create_directories(dir / "empty/images");
   fs::copy_file(usr / "bin/fifty-up", dir / "lonely/bin/fifty-up");
   struct Case {
     std::string command, place;
@@ -258,6 +259,8 @@ TEST(Install, TheInstalledGameFindsItsAssetsFromItsPrefix) {
       {Quoted(dir / "lonely/bin/fifty-up") + " --headless --frames 5", (dir / "lonely/share/fifty-up").string()},
       {Quoted(usr / "bin/fifty-up") + " --headless --frames 5 --assets " + Quoted(dir / "nowhere"),
        (dir / "nowhere").string()},
+      {Quoted(usr / "bin/fifty-up") + " --headless --frames 5 --assets " + Quoted(dir / "empty"),
+       (dir / "empty").string()},  // an images/ folder without the pictures
   };
   for (const Case& c : cases) {
     Outcome r = RunCommand(env + c.command + " --data-dir " + Quoted(dir / "data"));
