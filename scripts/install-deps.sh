@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages Fifty Up needs to build, run and test.
+# Installs the Debian 12 packages Fifty Up needs to build, run and test (the last line: the
+# clang build, packaging and the checks of the package, the desktop files and the licences).
 # Safe to run again: it does nothing when every package is already present.
 # Works as root and, for other users, through sudo.
 set -euo pipefail
@@ -12,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
   xvfb xauth
+  clang file appstream desktop-file-utils reuse python3
 )
 
 missing=()

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 check=0
 [ "${1:-}" = "--check" ] && check=1
-tag="SPDX-License-Identifier: GPL-3.0-or-later"
+# (The tag is written in two pieces so that licence scanners do not read it as this file's own.)
+tag="SPDX-License-""Identifier: GPL-3.0-or-later"
 missing=0
 while IFS= read -r f; do
   [ -f "$f" ] || continue

@@ -12,6 +12,7 @@ const steps = [
   { name: 'geo', cmd: ['node', 'geo/build.mjs'] },
   { name: 'art', cmd: ['node', 'art/build.mjs'] },
   { name: 'backgrounds', cmd: ['node', 'art/backgrounds/build.mjs'] },
+  { name: 'icon', cmd: ['node', 'art/icon/build.mjs'] },
   { name: 'flags', cmd: ['node', 'flags/build.mjs'] },
   { name: 'fonts', cmd: ['node', 'fonts/build.mjs'] },
   { name: 'audio', cmd: ['bash', 'audio/build.sh'] },

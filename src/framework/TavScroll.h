@@ -40,6 +40,6 @@ class TavScroll : public TavObject {
   double tStartScroll = 0, tEndScroll = 0;
   bool TouchingNow = false;
   float fDecelerate = 0.975f;
-  int iSample = 0;
+  [[maybe_unused]] int iSample = 0;  // carried, never read
   float TargetPos = kNoTarget;
 };

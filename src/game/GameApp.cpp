@@ -3,12 +3,14 @@
 
 #include "game/FrameTimes.h"
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "framework/MainCamera.h"
+#include "game/Desktop.h"
 #include "framework/global.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -81,6 +83,7 @@ std::string UsageText() {
                         player's question choices (all kinds when no player is chosen), one
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
                         with --seed the same questions every time; then exit
+  --mute                start with the sound muted (M toggles it)
   --help                show this text
   --version             print the version
 
@@ -88,7 +91,10 @@ Touch script: one touch per line, "FRAME TYPE X Y" with FRAME the frame number (
 TYPE one of down, move, up (or 1, 2, 3) and X, Y in game pixels from the bottom-left corner
 of the game area. "FRAME back" presses the back key. Lines starting with # are comments.
 
-Keys: Escape is the back key; F11 toggles full screen.
+Keys: Escape is the back key; F11 toggles full screen; M mutes and unmutes.
+
+Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
+~/.local/state/fifty-up/fifty-up.log) in a window.
 )";
 }
 
@@ -110,6 +116,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       options.headless = true;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--mute") {
+      options.mute = true;
     } else if (a == "--dump-tree") {
       options.dumpTree = true;
     } else if (a == "--size") {
@@ -207,8 +215,38 @@ void PrintQuestions(long long count, std::ostream& out) {
   out.flush();
 }
 
+namespace {
+int RunGameUnguarded(const GameOptions& options);
+}
+
 int RunGame(const GameOptions& options) {
+  // A failure while starting is told in a box with the log's place: a child's parent who
+  // started the game from a menu sees no terminal.
+  try {
+    return RunGameUnguarded(options);
+  } catch (const std::exception& e) {
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up stopped with an error: ") + e.what() +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
+    return 1;
+  }
+}
+
+namespace {
+int RunGameUnguarded(const GameOptions& options) {
   const bool printQuestions = options.questions >= 0;
+  const bool windowed = !options.headless && !printQuestions;
+  platform::SetLogToStderr(true);
+  if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
+  const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
+  if (assets.empty()) {
+    std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
+    for (const std::string& place : platform::Resources::AssetDirectoryCandidates(options.assetDirectory))
+      message += "\n  " + place;
+    desktop::ShowStartupError(message, !options.headless);
+    return 1;
+  }
   platform::EngineConfig config;
   config.headless = options.headless || printQuestions;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
@@ -218,13 +256,20 @@ int RunGame(const GameOptions& options) {
   config.fixedClock = options.frames >= 0;
   config.fullscreen = options.fullscreen;
   config.seed = options.seed;
-  config.assetDirectory = options.assetDirectory;
+  config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
-  platform::SetLogToStderr(true);
+  config.muted = options.mute;
+  if (windowed) {
+    config.windowIcon = assets + "/icons/fifty-up-128.png";
+    config.window = desktop::LoadWindowGeometry(options.dataDirectory);
+  }
   platform::Engine engine(config);
   if (!engine.Start()) {
-    std::fprintf(stderr, "Fifty Up could not start: %s\n",
-                 platform::LogLines().empty() ? "no display" : platform::LogLines().back().c_str());
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up could not start: ") +
+                                  (platform::LogLines().empty() ? "no display" : platform::LogLines().back()) +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
     return 1;
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
@@ -251,6 +296,7 @@ int RunGame(const GameOptions& options) {
     PrintQuestions(options.questions, std::cout);
     return 0;
   }
+  desktop::PauseWithWindow(engine);
 
   int failures = 0;
   auto shoot = [&](const std::string& path) {
@@ -278,5 +324,7 @@ int RunGame(const GameOptions& options) {
     std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
     ++failures;
   }
+  desktop::SaveWindowGeometry(engine);
   return failures ? 1 : 0;
 }
+}  // namespace

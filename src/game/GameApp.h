@@ -28,6 +28,7 @@ struct GameOptions {
   std::string frameTimes;  // CSV of every frame's cost; empty: none
   // --questions N: print N question records for the current player's choices, then exit.
   long long questions = -1;
+  bool mute = false;  // start with the sound off (M toggles it)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -221,6 +221,9 @@ void OutputImpl::FinishOpening(bool wait) {
   // Looping sounds started while the output was silent go on on the device; a short sound
   // that began then is over or nearly so.
   for (AudioSource* s : sources) s->ContinueOnDevice();
+  // A mute or pause asked for while the device was still opening holds on the device too.
+  if (muted) Mix_MasterVolume(0);
+  if (paused) Mix_Pause(-1);
 }
 
 int OutputImpl::AcquireChannel() {
@@ -310,6 +313,24 @@ Audio::~Audio() {
 bool Audio::HasDevice() const { return impl_->device; }
 bool Audio::DeviceOpening() const { return impl_->opening; }
 void Audio::Poll(bool wait) { impl_->FinishOpening(wait); }
+
+void Audio::SetMuted(bool muted) {
+  impl_->muted = muted;
+  if (impl_->device) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+bool Audio::Muted() const { return impl_->muted; }
+
+void Audio::SetPaused(bool paused) {
+  if (impl_->paused == paused) return;
+  impl_->paused = paused;
+  if (!impl_->device) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+bool Audio::Paused() const { return impl_->paused; }
 std::string Audio::DriverName() const { return impl_->driver; }
 const std::string& Audio::SoundDirectory() const { return impl_->directory; }
 

@@ -119,6 +119,13 @@ class Audio {
   // How many live sources are playing now.
   int PlayingCount() const;
 
+  // Muted: everything plays on at volume 0 (the M key, --mute). Paused: every playing sound
+  // holds where it is until resumed (the window lost focus or was minimised).
+  void SetMuted(bool muted);
+  bool Muted() const;
+  void SetPaused(bool paused);
+  bool Paused() const;
+
   // The audio clock in seconds.
   double Now() const;
   // Moves the manual clock (only when no clock function was given).

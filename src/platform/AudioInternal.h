@@ -63,6 +63,8 @@ struct OpenResult {
 struct OutputImpl {
   bool open = false;    // false once the Audio is gone: sources then play nothing
   bool device = false;  // a mixer is open (a real device or the dummy driver)
+  bool muted = false;
+  bool paused = false;
   std::string driver = "silent";
   std::string directory;
   std::function<double()> clock;

@@ -28,6 +28,16 @@ enum class HeadlessRenderer {
   Software,  // always software (fast to start; what tests use)
 };
 
+// Where the window is and how big: what the game keeps between runs.
+struct WindowGeometry {
+  int x = 0, y = 0;          // the window's top-left corner on the desktop
+  int width = 0, height = 0;  // the window's size (not the drawable size)
+  bool fullscreen = false;
+};
+
+// What the window manager tells the window; tests feed the same events.
+enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
+
 struct EngineConfig {
   bool headless = false;
   int width = 0, height = 0;  // 0: a portrait window that fits the desktop (768x1024 headless)
@@ -38,6 +48,9 @@ struct EngineConfig {
   std::string dataDirectory;   // the player's store; empty: the default data folder
   HeadlessRenderer headlessRenderer = HeadlessRenderer::Software;
   std::string windowTitle = "Fifty Up";
+  std::string windowIcon;                // a PNG for the window's icon; empty: none
+  std::optional<WindowGeometry> window;  // where to open the window (width and height 0: default size)
+  bool muted = false;                    // start with the sound muted
 };
 
 // What one frame cost on the main thread, for measuring runs. Times in milliseconds.
@@ -61,6 +74,9 @@ class Engine {
   // The engine of this process (there is one at a time).
   static Engine& Get();
   static bool Exists();
+  // A message box for the person at the screen; works without an engine and before any window,
+  // and does nothing where no box can be shown.
+  static void ShowErrorBox(const std::string& title, const std::string& message);
 
   // Opens the window (or prepares the headless frame). False with a log line on failure.
   bool Start();
@@ -107,6 +123,18 @@ class Engine {
   void AddEndOfFrameHook(Hook h) { endHooks_.push_back(std::move(h)); }
 
   void ToggleFullscreen();
+  // The window's place, size and full-screen state now; nothing for a headless run.
+  std::optional<WindowGeometry> GetWindowGeometry() const;
+
+  // The window is active while it has the focus and is not minimised. `handler` hears every
+  // change (true: active again); tests drive it with HandleWindowEvent.
+  void HandleWindowEvent(WindowEvent event);
+  bool WindowActive() const { return focused_ && !minimised_; }
+  void SetActiveHandler(std::function<void(bool active)> handler) { activeHandler_ = std::move(handler); }
+
+  // All sound at volume 0 or back (the M key when no text field is typing).
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
 
  private:
   void PollEvents();
@@ -127,6 +155,10 @@ class Engine {
   bool sdlVideo_ = false;
   bool quit_ = false;
   bool fullscreen_ = false;
+  WindowGeometry windowed_;  // the window's place and size before it went full screen
+  bool focused_ = true, minimised_ = false;
+  bool muted_ = false;
+  std::function<void(bool)> activeHandler_;
   std::uint64_t lastTicks_ = 0;
   std::uint64_t startTicks_ = 0;
   double physicsAccumulator_ = 0;
