@@ -8,6 +8,7 @@
 
 #include "framework/MainCamera.h"
 #include "framework/global.h"
+#include "game/Report.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -71,6 +72,10 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --report PLAYER       write PLAYER's progress (a profile number 1-6 or a name) to the
+                        files below instead of playing; the store is only read
+  --report-file FILE    the report as one HTML page (with --report)
+  --report-csv FILE     the player's fact memory as CSV, one row per fact (with --report)
   --help                show this text
   --version             print the version
 
@@ -149,10 +154,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
+    } else if (a == "--report") {
+      if (!value(i, a, options.reportPlayer)) return ParseResult::Error;
+    } else if (a == "--report-file") {
+      if (!value(i, a, options.reportFile)) return ParseResult::Error;
+    } else if (a == "--report-csv") {
+      if (!value(i, a, options.reportCsv)) return ParseResult::Error;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return ParseResult::Error;
     }
+  }
+  if (options.reportPlayer.empty() != (options.reportFile.empty() && options.reportCsv.empty())) {
+    error = options.reportPlayer.empty() ? "--report-file and --report-csv need --report PLAYER"
+                                         : "--report needs --report-file FILE or --report-csv FILE";
+    return ParseResult::Error;
   }
   if (options.frames < 0 && options.headless) options.frames = 600;
   return ParseResult::Run;
@@ -182,6 +198,10 @@ void BuildScene() {
 }
 
 int RunGame(const GameOptions& options) {
+  if (!options.reportPlayer.empty())
+    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
+                      options.assetDirectory},
+                     std::cerr);
   platform::EngineConfig config;
   config.headless = options.headless;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.

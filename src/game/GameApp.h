@@ -24,6 +24,9 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  // --report PLAYER with --report-file and/or --report-csv: write the grown-ups' report instead
+  // of running the game.
+  std::string reportPlayer, reportFile, reportCsv;
 };
 
 enum class ParseResult { Run, Help, Version, Error };
