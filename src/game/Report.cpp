@@ -99,7 +99,7 @@ std::string ProgressHtml(const PlayerProgress& p, const StateData& states, const
     << "@page { size: A4; margin: 10mm; }\n"
     << "body { font-family: Arial, Helvetica, sans-serif; font-size: 9pt; color: #222; margin: 0 auto; max-width: 190mm; }\n"
     << "h1 { font-size: 15pt; margin: 0 0 2mm; } h2 { font-size: 10.5pt; margin: 3mm 0 1mm; }\n"
-    << "img.map { width: 120mm; display: block; margin: 0 auto; }\n"
+    << "img.map { width: 105mm; display: block; margin: 0 auto; }\n"
     << ".legend span { display: inline-block; margin-right: 5mm; }\n"
     << ".sw { display: inline-block; width: 3.5mm; height: 3.5mm; border: 0.3mm solid #262a42; vertical-align: middle; margin-right: 1mm; }\n"
     << ".cols { display: flex; gap: 6mm; } .cols > div { flex: 1; }\n"
@@ -107,7 +107,7 @@ std::string ProgressHtml(const PlayerProgress& p, const StateData& states, const
     << ".bar { display: inline-block; height: 2.6mm; background: #56B4E9; border: 0.2mm solid #0072B2; }\n"
     << "table.states { width: 100%; font-size: 7.5pt; } table.states td { border: 0.2mm solid #ccc; }\n"
     << "td.known { background: #cfe6f4; } td.learning { background: #fbe3b0; } td.notasked { color: #666; }\n"
-    << "ul.review { margin: 0; padding-left: 4mm; columns: 2; font-size: 8pt; }\n"
+    << "ul.review { margin: 0; padding-left: 4mm; columns: 3; font-size: 7.5pt; }\n"
     << "</style>\n</head>\n<body>\n";
   h << "<h1>Fifty Up progress: <span id=\"player-name\">" << name << "</span></h1>\n";
   h << "<img class=\"map\" id=\"map\" alt=\"The states coloured by how well their facts are known\" src=\"data:image/png;base64,"
