@@ -12,6 +12,7 @@
 #include "framework/MainCamera.h"
 #include "game/Desktop.h"
 #include "framework/global.h"
+#include "game/Report.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -85,6 +86,10 @@ std::string UsageText() {
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
                         with --seed the same questions every time; then exit
   --mute                start with the sound muted (M toggles it)
+  --report PLAYER       write PLAYER's progress (a profile number 1-6 or a name) to the
+                        files below instead of playing; the store is only read
+  --report-file FILE    the report as one HTML page (with --report)
+  --report-csv FILE     the player's fact memory as CSV, one row per fact (with --report)
   --help                show this text
   --version             print the version
 
@@ -176,10 +181,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
+    } else if (a == "--report") {
+      if (!value(i, a, options.reportPlayer)) return ParseResult::Error;
+    } else if (a == "--report-file") {
+      if (!value(i, a, options.reportFile)) return ParseResult::Error;
+    } else if (a == "--report-csv") {
+      if (!value(i, a, options.reportCsv)) return ParseResult::Error;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return ParseResult::Error;
     }
+  }
+  if (options.reportPlayer.empty() != (options.reportFile.empty() && options.reportCsv.empty())) {
+    error = options.reportPlayer.empty() ? "--report-file and --report-csv need --report PLAYER"
+                                         : "--report needs --report-file FILE or --report-csv FILE";
+    return ParseResult::Error;
   }
   if (options.frames < 0 && options.headless) options.frames = 600;
   return ParseResult::Run;
@@ -236,6 +252,10 @@ int RunGame(const GameOptions& options) {
 
 namespace {
 int RunGameUnguarded(const GameOptions& options) {
+  if (!options.reportPlayer.empty())
+    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
+                      options.assetDirectory},
+                     std::cerr);
   const bool printQuestions = options.questions >= 0;
   const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
