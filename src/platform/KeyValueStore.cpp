@@ -636,7 +636,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& di
       applicationId == kApplicationId && ReadAllKeys(handle.db, store->values) == SQLITE_OK)
     return store;
   store->values.clear();
-  if (ReadUnwritableStore(path, store->values)) return store;
+  if (ReadStoreFiles(path, store->values)) return store;
   return nullptr;
 }
 
