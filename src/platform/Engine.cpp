@@ -295,10 +295,13 @@ void Engine::RunFrame(bool render) {
   }
 }
 
-bool Engine::SaveScreenshot(const std::string& path) {
-  if (!EnsureRenderer()) return false;
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!EnsureRenderer()) {
+    if (error) *error = "no renderer";
+    return false;
+  }
   renderer_.Render(scene_, MainCamera());
-  return renderer_.SaveScreenshot(path);
+  return renderer_.SaveScreenshot(path, error);
 }
 
 }  // namespace platform
