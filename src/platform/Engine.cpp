@@ -409,11 +409,14 @@ void Engine::RunFrame(bool render) {
   }
 }
 
-bool Engine::SaveScreenshot(const std::string& path) {
-  if (!EnsureRenderer()) return false;
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!EnsureRenderer()) {
+    if (error) *error = "no renderer";
+    return false;
+  }
   const std::uint64_t start = SDL_GetPerformanceCounter();
   renderer_.Render(scene_, MainCamera());
-  const bool ok = renderer_.SaveScreenshot(path);
+  const bool ok = renderer_.SaveScreenshot(path, error);
   timing_.presentMs += MillisecondsSince(start);
   timing_.rendered = true;
   timing_.render = renderer_.Stats();

@@ -110,7 +110,8 @@ class Engine {
   Camera* MainCamera() const { return cameraObject_ ? camera_ : nullptr; }
 
   // Draws the current scene now (making a headless renderer if there is none) and writes it.
-  bool SaveScreenshot(const std::string& path);
+  // On failure the reason goes to `error` when given, else to the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
   // Makes sure a renderer exists (headless runs make one on demand).
   bool EnsureRenderer();
 

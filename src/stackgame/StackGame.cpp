@@ -377,8 +377,7 @@ void StackGame::LevelWon() {
   LevelIsCompleted = true;
   // The player's record: one more game played, and whether it went without a wrong answer.
   if (CurrentProfile >= 0) {
-    Driver("IncreaseGamesPlayed", Int(CurrentProfile));
-    Driver("ReportIncorrect", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
+    Driver("RecordGame", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
   }
   if (TavSprite* checking = mcChecking) checking->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();
