@@ -34,6 +34,11 @@ class TavText : public TavObject {
   const std::string& GetText() const { return sText; }
   int NumLines() const;
   float TextHeight() const { return CurrScale * kLineHeight * static_cast<float>(NumLines()); }
+  // The width of the whole text in game pixels at its current scale (0 before it has a font).
+  float TextWidth() const {
+    const float h = CurrHeight();
+    return h > 0 ? CurrWidth() / h * TextHeight() : 0.0f;
+  }
 
   void SetScale(float pScale) override;
   void SetFontForScale(float pScale);

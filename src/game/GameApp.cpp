@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/GameApp.h"
 
+#include "game/FrameTimes.h"
 #include <algorithm>
 #include <exception>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -74,6 +76,13 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
+                        simulation, prepare, submit and present/read-back milliseconds,
+                        draw batches, drawables and physics bodies
+  --questions N         print N quiz questions as the game makes them for the current
+                        player's question choices (all kinds when no player is chosen), one
+                        record per line: question|choices|answer|captions|sentence|type|abbrev;
+                        with --seed the same questions every time; then exit
   --mute                start with the sound muted (M toggles it)
   --help                show this text
   --version             print the version
@@ -156,6 +165,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.assetDirectory)) return ParseResult::Error;
     } else if (a == "--start-screen") {
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
+    } else if (a == "--frame-times") {
+      if (!value(i, a, options.frameTimes)) return ParseResult::Error;
+    } else if (a == "--questions") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (!ParseCount(v, options.questions)) {
+        error = "--questions wants a number of questions, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -190,6 +207,14 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void PrintQuestions(long long count, std::ostream& out) {
+  platform::SceneObject* so = platform::Engine::Get().GetScene().Find("Main");
+  Main* driver = so ? so->GetComponent<Main>() : nullptr;
+  if (!driver) return;
+  for (long long i = 0; i < count; ++i) out << driver->Command("CreateQuestion", "", "", "", "") << "\n";
+  out.flush();
+}
+
 namespace {
 int RunGameUnguarded(const GameOptions& options);
 }
@@ -210,8 +235,10 @@ int RunGame(const GameOptions& options) {
 
 namespace {
 int RunGameUnguarded(const GameOptions& options) {
+  const bool printQuestions = options.questions >= 0;
+  const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
-  if (!options.headless) platform::SetLogFile(platform::DefaultLogFilePath());
+  if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
   const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
   if (assets.empty()) {
     std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
@@ -221,7 +248,7 @@ int RunGameUnguarded(const GameOptions& options) {
     return 1;
   }
   platform::EngineConfig config;
-  config.headless = options.headless;
+  config.headless = options.headless || printQuestions;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
   config.headlessRenderer = platform::HeadlessRenderer::Auto;
   config.width = options.width;
@@ -232,7 +259,7 @@ int RunGameUnguarded(const GameOptions& options) {
   config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
   config.muted = options.mute;
-  if (!options.headless) {
+  if (windowed) {
     config.windowIcon = assets + "/icons/fifty-up-128.png";
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);
   }
@@ -256,8 +283,19 @@ int RunGameUnguarded(const GameOptions& options) {
     }
     TouchScript::Install(std::move(touches));
   }
+  FrameTimes frameTimes;
+  if (!options.frameTimes.empty() && !frameTimes.Open(options.frameTimes)) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    return 2;
+  }
   DefineSpriteMaterials();
   BuildScene();
+  if (printQuestions) {
+    // One frame builds the driver's services and reads the current player's choices.
+    engine.RunFrame(false);
+    PrintQuestions(options.questions, std::cout);
+    return 0;
+  }
   desktop::PauseWithWindow(engine);
 
   int failures = 0;
@@ -273,10 +311,19 @@ int RunGameUnguarded(const GameOptions& options) {
     engine.RunFrame(!options.headless || wanted);
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);
+    if (frameTimes.IsOpen()) {
+      const Main* main = Main::Instance();
+      frameTimes.Write(engine.LastFrameTiming(), main ? main->CurrentScreenName : "",
+                       platform::PhysicsWorld::Get().Stats().bodies);
+    }
   }
   for (const ScreenshotRequest& r : options.screenshots)
     if (r.frame < 0 || (options.frames >= 0 && r.frame >= options.frames)) shoot(r.path);
   if (options.dumpTree) DumpTree(std::cout);
+  if (!frameTimes.Close()) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    ++failures;
+  }
   desktop::SaveWindowGeometry(engine);
   return failures ? 1 : 0;
 }

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+namespace audio {
+struct Stream;
+}
+
 class AudioSource : public Component {
  public:
   // A source on the engine's audio (Audio::Get()).
@@ -39,6 +43,10 @@ class AudioSource : public Component {
 
   void OnOwnerDestroyed() override { Stop(); }
 
+  // Engine internals: the output has just opened its device; a looping playback under way
+  // goes on there.
+  void ContinueOnDevice();
+
  private:
   std::shared_ptr<audio::OutputImpl> out_;
   std::shared_ptr<AudioClip> clip_;
@@ -48,6 +56,10 @@ class AudioSource : public Component {
   bool playLoop_ = false;  // the looping of the playback under way
   double startedAt_ = 0;   // audio clock at Play (silent output)
   int channel_ = -1;       // mixing channel (device output), taken on the first Play
+  std::unique_ptr<audio::Stream> stream_;  // the decoder of a streamed clip playing now
+
+  bool StartOnDevice();
+  void EndStream();
 };
 
 }  // namespace platform

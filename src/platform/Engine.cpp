@@ -22,6 +22,11 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
+double MillisecondsSince(std::uint64_t start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 // Mesa keeps process-wide tables (the EGL display list, the names of GL entry points) from
 // its first use until the process ends. Unloading the driver when the window closes, or when
 // the video subsystem stops, turns them into lost blocks that leak checkers report on every
@@ -75,7 +80,9 @@ void Engine::ShowErrorBox(const std::string& title, const std::string& message) 
 
 Audio& Engine::GetAudio() {
   if (!audio_) {
-    audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::Device,
+    // A window's sound device opens in the background: probing drivers takes a tenth of a
+    // second where there is no sound card, and the first frames need no sound.
+    audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::DeviceInBackground,
                                      resources_.AssetDirectory() + "/sounds", [this] { return time_.realtime; });
     audio_->SetMuted(muted_);
     audio_->SetPaused(!WindowActive());
@@ -375,8 +382,24 @@ void Engine::RunFrame(bool render) {
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;  // do not spiral after a stall
   }
   for (auto& h : endHooks_) h();
+  if (audio_) audio_->Poll();
   scene_.FreeDestroyed();
-  if (render && (!config_.headless || EnsureRenderer())) renderer_.Render(scene_, MainCamera());
+  timing_ = {};
+  timing_.frame = time_.frameCount;
+  timing_.simulationMs = MillisecondsSince(frameStart);
+  if (render && (!config_.headless || EnsureRenderer())) {
+    std::uint64_t t = SDL_GetPerformanceCounter();
+    renderer_.Prepare(scene_, MainCamera());
+    timing_.prepareMs = MillisecondsSince(t);
+    t = SDL_GetPerformanceCounter();
+    renderer_.Submit();
+    timing_.submitMs = MillisecondsSince(t);
+    t = SDL_GetPerformanceCounter();
+    renderer_.Present();
+    timing_.presentMs = MillisecondsSince(t);
+    timing_.rendered = true;
+    timing_.render = renderer_.Stats();
+  }
   if (!config_.headless && !config_.fixedClock && time_.targetFrameRate > 0) {
     // The renderer waits for vsync where it can; this keeps a software window near the rate.
     const double budget = 1.0 / time_.targetFrameRate;
@@ -388,8 +411,13 @@ void Engine::RunFrame(bool render) {
 
 bool Engine::SaveScreenshot(const std::string& path) {
   if (!EnsureRenderer()) return false;
+  const std::uint64_t start = SDL_GetPerformanceCounter();
   renderer_.Render(scene_, MainCamera());
-  return renderer_.SaveScreenshot(path);
+  const bool ok = renderer_.SaveScreenshot(path);
+  timing_.presentMs += MillisecondsSince(start);
+  timing_.rendered = true;
+  timing_.render = renderer_.Stats();
+  return ok;
 }
 
 }  // namespace platform

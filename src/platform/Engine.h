@@ -53,6 +53,17 @@ struct EngineConfig {
   bool muted = false;                    // start with the sound muted
 };
 
+// What one frame cost on the main thread, for measuring runs. Times in milliseconds.
+struct FrameTiming {
+  long long frame = 0;        // the frame's number (Time::frameCount)
+  double simulationMs = 0;    // input, behaviours, physics steps, end-of-frame hooks, freeing
+  double prepareMs = 0;       // collecting, sorting and batching the drawables
+  double submitMs = 0;        // handing the batches to the renderer
+  double presentMs = 0;       // presenting to the window, and reading frames back for pictures
+  bool rendered = false;      // false when the frame was not drawn (headless, nobody looking)
+  RenderStats render;         // of the last drawing of the frame
+};
+
 class Engine {
  public:
   explicit Engine(EngineConfig config);
@@ -75,6 +86,8 @@ class Engine {
   // One frame. `render` false skips drawing (headless frames nobody looks at).
   void RunFrame(bool render = true);
   bool QuitRequested() const { return quit_; }
+  // The cost of the last frame run (a screenshot taken after it counts as its read-back).
+  const FrameTiming& LastFrameTiming() const { return timing_; }
   void RequestQuit() { quit_ = true; }
 
   Scene& GetScene() { return scene_; }
@@ -87,8 +100,8 @@ class Engine {
   Device& GetDevice() { return device_; }
   Resources& GetResources() { return resources_; }
   Renderer& GetRenderer() { return renderer_; }
-  // Sound output, opened on first use: the sound device in a windowed run (the dummy driver
-  // when there is none), silent in a headless run.
+  // Sound output, made on first use: the sound device in a windowed run (the dummy driver
+  // when there is none; opened in the background, silent until then), silent in a headless run.
   Audio& GetAudio();
 
   // The camera that draws the scene (the first one registered).
@@ -153,6 +166,7 @@ class Engine {
   std::vector<StepHook> fixedHooks_;
   std::vector<Hook> endHooks_;
   std::unique_ptr<Audio> audio_;
+  FrameTiming timing_;
 };
 
 }  // namespace platform

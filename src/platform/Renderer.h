@@ -37,11 +37,13 @@ class Renderer {
 
   // Builds this frame's triangles (sorting and batching) without drawing them.
   void Prepare(const Scene& scene, const Camera* camera);
-  // Submits what Prepare built and presents it (on a window).
+  // Submits what Prepare built, then shows it (on a window; nothing elsewhere).
   void Submit();
+  void Present();
   void Render(const Scene& scene, const Camera* camera) {
     Prepare(scene, camera);
     Submit();
+    Present();
   }
   const RenderStats& Stats() const { return stats_; }
 

@@ -161,6 +161,7 @@ void Main::TransitionStart() {
 }
 
 void Main::Update() {
+  CountPlayTime();
   // The driver's own timeline never advances: it only runs the cross-fade.
   if (!Transitioning) return;
   TransitionTime += platform::Engine::Get().GetTime().deltaTime;

@@ -63,6 +63,7 @@ class StackGame : public GameScreen {
   int StateZ = 100;
   bool LevelIsCompleted = false;
   int NumQuestionsCorrect = 0, NumQuestions = 0;
+  std::string sQuestionRecord;  // the question shown, as "CreateQuestion" made it
   bool ShowingExitPopup = false, ShowingInstructions = false;
   std::string sReturnScreen = "Main Menu";
   float fPedestalY = 0;

@@ -21,12 +21,7 @@
 
 namespace {
 
-HarnessOptions Size(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
-}
+HarnessOptions Size(int w, int h) { return HarnessOptions::Sized(w, h, ""); }
 
 // The game with the new-player screen for profile 3 fully built and its cross-fade over.
 class NewPlayerGame {

@@ -18,12 +18,7 @@
 
 namespace {
 
-HarnessOptions Size(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
-}
+HarnessOptions Size(int w, int h) { return HarnessOptions::Sized(w, h, ""); }
 
 struct Player { int profile; const char* name; const char* state; };
 

@@ -48,7 +48,12 @@ const problems = [];
 // 1. Facts.
 const states = checkFacts(facts);
 const byAbbrev = new Map(states.map((s) => [s.abbrev, s]));
-for (const s of states) s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+const idsOf = (list) => (list ?? []).map((b) => byAbbrev.get(b).id).sort((a, b) => a - b);
+for (const s of states) {
+  s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+  s.waterIds = idsOf(s.waterBorders);
+  s.landmarkTouchIds = idsOf(s.landmarkTouches);
+}
 
 // 2. Geography.
 const geo = loadStates(states.map((s) => s.name));
