@@ -257,8 +257,11 @@ int RunGame(const GameOptions& options) {
   // A failure while starting is told in a box with the log's place: a child's parent who
   // started the game from a menu sees no terminal.
   try {
-    return RunGameUnguarded(options);
+    const int code = RunGameUnguarded(options);
+    desktop::EndStartupGuard();
+    return code;
   } catch (const std::exception& e) {
+    desktop::EndStartupGuard();
     const std::string& log = platform::LogFilePath();
     desktop::ShowStartupError(std::string("Fifty Up stopped with an error: ") + e.what() +
                                   (log.empty() ? "" : "\n\nThe log is " + log),
@@ -358,6 +361,7 @@ int RunGameUnguarded(const GameOptions& options) {
     bool wanted = false;
     for (const ScreenshotRequest& r : options.screenshots) wanted = wanted || r.frame == frame;
     engine.RunFrame(!options.headless || wanted);
+    if (frame == 0) desktop::EndStartupGuard();  // started: a later crash is an ordinary one
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);
     if (frameTimes.IsOpen()) {
