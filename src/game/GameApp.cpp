@@ -11,6 +11,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Web.h"
+#include "promotion/AppAutomation.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -71,6 +73,8 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --promotion-url URL   the promotion feed to fetch the maker's apps and news from
+                        (http:// or https://); without it nothing is fetched
   --help                show this text
   --version             print the version
 
@@ -147,6 +151,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.assetDirectory)) return ParseResult::Error;
     } else if (a == "--start-screen") {
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
+    } else if (a == "--promotion-url") {
+      if (!value(i, a, options.promotionUrl)) return ParseResult::Error;
+      if (!platform::Web::IsWebAddress(options.promotionUrl)) {
+        error = "--promotion-url wants an http:// or https:// address, not \"" + options.promotionUrl + "\"";
+        return ParseResult::Error;
+      }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -201,6 +211,7 @@ int RunGame(const GameOptions& options) {
     return 1;
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
+  if (!options.promotionUrl.empty()) AppAutomation::ServiceAddress() = options.promotionUrl;
 
   if (!options.touchScript.empty()) {
     std::vector<ScriptedTouch> touches;

@@ -24,6 +24,7 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -21,6 +21,7 @@ namespace platform {
 
 class Audio;
 class Camera;
+class Web;
 
 enum class HeadlessRenderer {
   Auto,      // offscreen OpenGL when it works, else software
@@ -73,6 +74,8 @@ class Engine {
   // Sound output, opened on first use: the sound device in a windowed run (the dummy driver
   // when there is none), silent in a headless run.
   Audio& GetAudio();
+  // Web requests, made on first use and polled at the end of every frame.
+  Web& GetWeb();
 
   // The camera that draws the scene (the first one registered).
   void SetMainCamera(Camera* camera);
@@ -120,6 +123,7 @@ class Engine {
   std::vector<StepHook> fixedHooks_;
   std::vector<Hook> endHooks_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Web> web_;
 };
 
 }  // namespace platform

@@ -8,14 +8,14 @@
 #include "shell/Button.h"
 #include "shell/GameScreen.h"
 #include "shell/PageHeader.h"
-#include "players/OtherAppsToggle.h"
+#include "promotion/AASettingsButton.h"
 
 class Settings : public GameScreen {
  public:
   Ref<BackgroundImage> mcBackground;
   Ref<PageHeader> mcPageHeader;
   Ref<Button> mcButtonMusic, mcButtonSound, mcButtonEditPlayers, mcButtonBack;
-  Ref<OtherAppsToggle> mcButtonOtherApps;
+  Ref<AASettingsButton> mcButtonOtherApps;
   int CurrentProfile = -1;
   float fWidth = 0;
 
