@@ -78,6 +78,18 @@ void AAScreen::BuildSign() {
   fSignY = kBottomY + sign->CurrHeight() * 0.4788f;
   fSignWidth = sign->CurrWidth() * (bIsLandscape ? 0.7289f : 0.916f);
   fSignHeight = sign->CurrHeight() * (bIsLandscape ? 0.664f : 0.83f);
+
+  fAppPitch = global::Conv(116);
+  fAppMiddleY = fSignY;
+  const float boardTop = fSignY + fSignHeight / 2;
+  float boardBottom = fSignY - fSignHeight / 2;
+  if (!sURLReview.empty())
+    boardBottom = std::max(boardBottom, kBottomY + global::BottomMargin() + global::Conv(110) - global::Conv(5) +
+                                            global::Conv(6));
+  if (!bIsLandscape && kMaxApps * fAppPitch > boardTop - boardBottom) {
+    fAppPitch = (boardTop - boardBottom) / kMaxApps;
+    fAppMiddleY = (boardTop + boardBottom) / 2;
+  }
 }
 
 void AAScreen::LoadImage(int pSlot) {
@@ -107,7 +119,10 @@ void AAScreen::LoadImage(int pSlot) {
     if (bIsLandscape)
       sprite->SetWidth(fSignWidth * 0.44f, true);
     else
-      sprite->SetHeight(global::Conv(120), true);
+      sprite->SetHeight(global::Conv(120) * fAppPitch / global::Conv(116), true);
+    // Never wider than the board leaves beside the rows' zigzag.
+    const float widest = fSignWidth * (bIsLandscape ? 0.48f : 0.78f);
+    if (sprite->CurrWidth() > widest) sprite->SetWidth(widest, true);
   } else {
     TavObject* group = mcNewsGroup;
     if (group) group->AddChild(sprite, 2, true);
@@ -139,7 +154,7 @@ platform::Vec2 AAScreen::GetImagePos(int pSlot) {
       return {x, y};
     }
     const float x = fSignX + (odd ? -1 : 1) * fSignWidth * 0.11f;
-    const float y = fSignY + 2.5f * global::Conv(116) - static_cast<float>(pSlot - 1) * global::Conv(116);
+    const float y = fAppMiddleY + 2.5f * fAppPitch - static_cast<float>(pSlot - 1) * fAppPitch;
     return {x, y};
   }
   TavSprite* box = mcNewsBox;

@@ -38,6 +38,10 @@ class AAScreen : public GameScreen {
   std::string sAAData;
   int iNumApps = 0, iNumNews = 0;
   float fSignX = 0, fSignY = 0, fSignWidth = 0, fSignHeight = 0;
+  // Portrait app rows: their pitch and the y of the middle between rows 3 and 4. The design's
+  // Conv(116) about fSignY where the six rows fit on the board above the rate button; on
+  // narrow, tall screens (whose sign is width-capped and so shorter) the rows close up to fit.
+  float fAppPitch = 0, fAppMiddleY = 0;
   int iCurrNewsItem = 0;
   int iItemTappedBegin = 0, iItemTappedMove = 0, iItemTappedEnd = 0;
   float fSecondsTapped = 0;

@@ -15,6 +15,7 @@
 #include "platform/Web.h"
 #include "promotion/PromotionContract.h"
 #include "shell/Main.h"
+#include "shell/PlayerData.h"
 
 #ifndef FIFTYUP_PROMOTION_URL
 #define FIFTYUP_PROMOTION_URL ""
@@ -45,8 +46,16 @@ std::string AppAutomation::GetKey(const std::string& pKey) {
   return main ? main->GetKey(pKey) : "";
 }
 
-void AppAutomation::SetKey(const std::string& pKey, const std::string& pValue) {
-  if (Main* main = Main::Instance()) main->SetKey(pKey, pValue);
+void AppAutomation::SetKey(const std::string& pKey, const std::string& pValue, bool pCommit) {
+  Main* main = Main::Instance();
+  if (!main) return;
+  if (PlayerData* data = main->oPlayerData) data->SetKey(pKey, pValue, pCommit);
+  else main->SetKey(pKey, pValue);
+}
+
+void AppAutomation::SaveStore() {
+  Main* main = Main::Instance();
+  if (PlayerData* data = main ? main->oPlayerData.Get() : nullptr) data->Store().Save();
 }
 
 bool AppAutomation::ShowOtherApps() { return GetKey(kShowKey) != "NO"; }
@@ -144,8 +153,8 @@ bool AppAutomation::ProcessAAData(const std::string& pData) {
     platform::Log("AppAutomation ProcessAAData  DATA NOT VALID!  pData=" + pData.substr(0, kLoggedAnswerChars));
     return false;
   }
-  SetKey(kDataKey, pData);
-  SetKey(kDateKey, DateTimeNow());
+  SetKey(kDataKey, pData, false);
+  SetKey(kDateKey, DateTimeNow(), true);
 
   auto url = [&](const std::string& pName, const std::string& pKey) {
     const std::string address = ImageURL(pName);
@@ -188,11 +197,12 @@ bool AppAutomation::ProcessAAData(const std::string& pData) {
 }
 
 void AppAutomation::ClearImage(const std::string& pKey) {
-  SetKey(pKey, "");
+  SetKey(pKey, "", false);
   for (const char* field : kImageFields) {
     const std::string f = field;
-    SetKey(pKey + f, f == "-WIDTH" || f == "-HEIGHT" ? "0" : "");
+    SetKey(pKey + f, f == "-WIDTH" || f == "-HEIGHT" ? "0" : "", false);
   }
+  SaveStore();
 }
 
 void AppAutomation::AddImageToQueue(const std::string& pKey, const std::string& pURL, const std::string& pLinkName,
@@ -241,13 +251,14 @@ void AppAutomation::FinishImageRequest() {
       if (ec) error = "could not write " + path + ": " + ec.message();
     }
     if (error.empty()) {
-      SetKey(sImageKey, path);
-      SetKey(sImageKey + "-WIDTH", std::to_string(request->Picture()->Width()));
-      SetKey(sImageKey + "-HEIGHT", std::to_string(request->Picture()->Height()));
-      SetKey(sImageKey + "-URL", sImageURL);
-      SetKey(sImageKey + "-LINKNAME", sImageLinkName);
-      SetKey(sImageKey + "-LINKURL", sImageLinkURL);
-      SetKey(sImageKey + "-DATETIME", DateTimeNow());
+      SetKey(sImageKey, path, false);
+      SetKey(sImageKey + "-WIDTH", std::to_string(request->Picture()->Width()), false);
+      SetKey(sImageKey + "-HEIGHT", std::to_string(request->Picture()->Height()), false);
+      SetKey(sImageKey + "-URL", sImageURL, false);
+      SetKey(sImageKey + "-LINKNAME", sImageLinkName, false);
+      SetKey(sImageKey + "-LINKURL", sImageLinkURL, false);
+      SetKey(sImageKey + "-DATETIME", DateTimeNow(), false);
+      SaveStore();
     } else {
       std::filesystem::remove(temporary, ec);
     }

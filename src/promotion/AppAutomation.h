@@ -80,7 +80,10 @@ class AppAutomation : public TavObject {
   static bool IsToday(const std::string& pDateTime);
   // Store access for the promotion (the loader is not in the driver's tree).
   static std::string GetKey(const std::string& pKey);
-  static void SetKey(const std::string& pKey, const std::string& pValue);
+  // Without pCommit the write waits for the next committed one or SaveStore (several keys of
+  // one picture go to disk in one commit, not one each).
+  static void SetKey(const std::string& pKey, const std::string& pValue, bool pCommit = true);
+  static void SaveStore();
 
   // How many data requests and picture downloads this loader started (tests).
   int DataRequestsStarted() const { return iDataRequests; }

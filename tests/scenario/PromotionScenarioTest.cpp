@@ -282,6 +282,43 @@ TEST(PromotionScenario, TheScreenShowsTheAppsAndRotatesItsNewsEveryEightSeconds)
   EXPECT_EQ(news->WordWrapChars, 38);
 }
 
+// On every screen the six apps lie inside the game area, on the sign between the news box and
+// the rate button, without covering each other more than the design's slight overlap.
+TEST(PromotionScenario, TheAppsFitBetweenTheNewsAndTheRateButtonOnEveryScreen) {
+  FeedFixture feed;
+  UseFeed use(feed.Address());
+  for (auto [w, h] : {std::pair{768, 1024}, std::pair{1080, 2340}, std::pair{1366, 768}, std::pair{2560, 1440}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    DataFolder data;
+    {
+      GameHarness first(Start(data, "", w, h));
+      ASSERT_TRUE(LoaderSettles(first));
+    }
+    GameHarness game(Start(data, "AA", w, h));
+    AAScreen* screen = OpenPromotion(game);
+    ASSERT_TRUE(screen);
+    game.Step(60 * 3);
+    TavSprite* rate = screen->mcButtonRate;
+    TavSprite* box = screen->mcNewsBox;
+    ASSERT_TRUE(rate && box);
+    const float rateTop = rate->CurrY + rate->CurrHeight() / 2;
+    const float newsBottom = screen->mcNewsGroup->CurrY - box->CurrHeight() / 2;
+    float lastY = 1e9f;
+    for (int n = 1; n <= 6; ++n) {
+      TavSprite* app = screen->aryImages[n];
+      ASSERT_TRUE(app) << n;
+      EXPECT_GE(app->CurrX - app->CurrWidth() / 2, 0) << n;
+      EXPECT_LE(app->CurrX + app->CurrWidth() / 2, global::GameWidth()) << n;
+      EXPECT_GE(app->CurrY - app->CurrHeight() / 2, rateTop - global::Conv(6)) << n;
+      EXPECT_LE(app->CurrY + app->CurrHeight() / 2, newsBottom) << n;
+      if (n > 1) {
+        EXPECT_GE(lastY - app->CurrY, app->CurrHeight() * 0.95f) << n;
+      }
+      lastY = app->CurrY;
+    }
+  }
+}
+
 TEST(PromotionScenario, AHoldOpensTheLinkAndAShorterTapAsksForAGrownUp) {
   FeedFixture feed;
   UseFeed use(feed.Address());
