@@ -18,6 +18,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/Web.h"
+#include "promotion/AppAutomation.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -103,6 +105,8 @@ std::string UsageText() {
                         files below instead of playing; the store is only read
   --report-file FILE    the report as one HTML page (with --report)
   --report-csv FILE     the player's fact memory as CSV, one row per fact (with --report)
+  --promotion-url URL   the promotion feed to fetch the maker's apps and news from
+                        (http:// or https://); without it nothing is fetched
   --help                show this text
   --version             print the version
 
@@ -194,6 +198,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, v)) return ParseResult::Error;
       if (!ParseCount(v, options.questions)) {
         error = "--questions wants a number of questions, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
+    } else if (a == "--promotion-url") {
+      if (!value(i, a, options.promotionUrl)) return ParseResult::Error;
+      if (!platform::Web::IsWebAddress(options.promotionUrl)) {
+        error = "--promotion-url wants an http:// or https:// address, not \"" + options.promotionUrl + "\"";
         return ParseResult::Error;
       }
     } else if (a == "--touch-script") {
@@ -323,6 +333,7 @@ int RunGameUnguarded(const GameOptions& options) {
     return 1;
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
+  if (!options.promotionUrl.empty()) AppAutomation::ServiceAddress() = options.promotionUrl;
 
   if (!options.touchScript.empty()) {
     std::vector<ScriptedTouch> touches;

@@ -32,6 +32,7 @@ struct GameOptions {
   // --report PLAYER with --report-file and/or --report-csv: write the grown-ups' report instead
   // of running the game.
   std::string reportPlayer, reportFile, reportCsv;
+  std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
 };
 
 enum class ParseResult { Run, Help, Version, Error };

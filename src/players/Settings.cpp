@@ -96,7 +96,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       mcButtonSound = b;
       UpdateSoundButtons();
     } else if (step == "BuildButtonOtherApps") {
-      OtherAppsToggle* toggle = NewObject<OtherAppsToggle>("Settings: Button Other Apps");
+      AASettingsButton* toggle = NewObject<AASettingsButton>("Settings: Button Other Apps");
       // Its caption is sized by the screen height, the buttons' captions by the button width:
       // where the game area narrows the buttons, the caption narrows with them.
       const float narrowing = fWidth / (global::GameHeight() * 2.0f / 3.0f);
@@ -109,7 +109,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       mcButtonOtherApps = toggle;
     } else if (step == "BuildButtonEditPlayers") {
       Button* b = BuildButton("Edit Players");
-      if (OtherAppsToggle* apps = mcButtonOtherApps)
+      if (AASettingsButton* apps = mcButtonOtherApps)
         b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - global::Conv(80));
       mcButtonEditPlayers = b;
     } else if (step == "BuildButtonProgress") {

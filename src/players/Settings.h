@@ -11,14 +11,14 @@
 #include "shell/GameScreen.h"
 #include "shell/HoldToOpen.h"
 #include "shell/PageHeader.h"
-#include "players/OtherAppsToggle.h"
+#include "promotion/AASettingsButton.h"
 
 class Settings : public GameScreen {
  public:
   Ref<BackgroundImage> mcBackground;
   Ref<PageHeader> mcPageHeader;
   Ref<Button> mcButtonMusic, mcButtonSound, mcButtonEditPlayers, mcButtonBack;
-  Ref<OtherAppsToggle> mcButtonOtherApps;
+  Ref<AASettingsButton> mcButtonOtherApps;
   // "Progress" opens the Progress screen after a 2.8 s hold, for grown-ups.
   Ref<Button> mcButtonProgress;
   Ref<HoldToOpen> mcProgressGate;
