@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the four bonus games share: the background and title bar, the EXIT button and its
 // question, the instructions popup, the three countdown words that fall through the screen,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Capital Drop: state shapes and boxes with capital names drop onto rows of turning gears that
 // carry them down the screen to a hazard sign, past which they fall out. Tapping a state and

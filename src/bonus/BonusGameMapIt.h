@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Map It, the first bonus game: the map of the country fills the screen and one state at a
 // time waits in a box below it with its name; the player taps where it lies. A right tap puts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pile Up: states keep dropping onto a pedestal and the caption at the bottom names one of
 // them; tapping it removes it, tapping another shows (by blinking) which one was meant. A pile

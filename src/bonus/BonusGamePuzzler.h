@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puzzler, a jigsaw of state shapes: the game picks 4, 8 or 12 neighbouring states (by
 // difficulty), grown from a random one so that the finished puzzle has the shape of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "facts/Questions.h"
 
 #include <string>
@@ -57,6 +58,8 @@ std::string Questions::RandomizeChoices(const std::string& pQChoices) {
 std::string Questions::CreateQuestion(int pQtype) {
   StateData* data = mcStateData;
   if (!data) return "";
+  if (pQtype == 0 && oFactMemory && !bBuildingReview)
+    if (std::string review = CreateReviewQuestion(); !review.empty()) return review;
   int type = pQtype >= 1 && pQtype <= 7 ? pQtype : RandomItem(QuestionTypeList);
   if (type < 1 || type > 10) type = 1;  // no category on: fall back to capitals
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The facts and artwork geometry of the 50 states: a built-in table of 50 rows, parsed once
 // into a dictionary of text values and looked up by state ID and column name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game as a program: the command line, building the engine with the "Main" and "Camera"
 // scene objects, running frames (in a window or headless), screenshots and the tree dump.
@@ -24,8 +25,14 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  std::string frameTimes;  // CSV of every frame's cost; empty: none
   // --questions N: print N question records for the current player's choices, then exit.
   long long questions = -1;
+  bool mute = false;  // start with the sound off (M toggles it)
+  // --report PLAYER with --report-file and/or --report-csv: write the grown-ups' report instead
+  // of running the game.
+  std::string reportPlayer, reportFile, reportCsv;
+  std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
 };
 
 enum class ParseResult { Run, Help, Version, Error };

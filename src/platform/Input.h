@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input state of one frame, filled by the engine from SDL events or from a touch script.
 // Positions are screen pixels with the origin at the bottom-left corner, y up.

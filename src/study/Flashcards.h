@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One state at a time on a large flash card: the state as a character, its flag, its name and
 // abbreviation, capital, nickname, neighbours, check marks for a Canada or Mexico border, its

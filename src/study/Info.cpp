@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Info.h"
 
 #include <initializer_list>
@@ -12,7 +13,7 @@ constexpr std::array<float, Info::kNumCredits> kCreditFractions = {0.155f, 0.34f
 // The headings' pale yellow.
 constexpr float kHeadingR = 0.9843f, kHeadingG = 0.996f, kHeadingB = 0.6235f;
 // Room for the longest credit text, line breaks included.
-constexpr int kCreditCharacters = 160;
+constexpr int kCreditCharacters = 200;
 // The share of the button width that the inside of the frame leaves for a line.
 constexpr float kCreditWidthShare = 0.9f;
 }  // namespace
@@ -27,7 +28,8 @@ const std::array<Info::Credit, Info::kNumCredits>& Info::Credits() {
       {"Special Thanks To:", "SDL2, Box2D and SQLite, which the game runs on", 0.37f},
       {"Maps, Flags & Fonts:",
        "Maps: U.S. Census Bureau, via us-atlas\nFlags: Wikimedia Commons, via region-flags\n"
-       "(South Dakota's flag: CC BY-SA 3.0)\nFonts: Anton and Liberation Sans (SIL OFL)",
+       "South Dakota: \"Flag of South Dakota\", Commons contributors, CC BY-SA 3.0\n"
+       "Fonts: Anton and Liberation Sans (SIL OFL)",
        0.34f},
       {"Sounds & Music:",
        "Voices: Festival and flite (CMU ARCTIC voices)\nTunes: our own, played on the FluidR3 soundfont (MIT)",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // My States: choosing a state on the map, its banner and spoken facts, and its flight home.
 #include "study/MyStates.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capital Drop played headless on the real game by a named player: states and capital boxes
 // drop onto the turning gears and ride them down, a state and its capital tapped one after the
 // other are thrown off and score, taps that do not pair up only move the first tap, a state
@@ -20,13 +21,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens Capital Drop and picks the level on its popup.
 BonusGameCapital* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -48,11 +43,7 @@ bool WaitForPlay(GameHarness& game, BonusGameCapital* p) {
   return game.StepUntil([&] { return p->GameStarted; }, 60 * 8);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "capitaldrop-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("capitaldrop-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));

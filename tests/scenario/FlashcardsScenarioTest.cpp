@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash cards, headless on the real game: stepping through the fifty states with wrap-around,
 // what each card says (read against the state table), that every text stays in its place on the
 // card, the flag zoom, the hand-over of the character to My States, touches before the card is
@@ -45,18 +46,7 @@ Flashcards* OpenCards(GameHarness& game, const std::string& pState = "") {
 }
 
 // Taps at a point the way a player's finger does, through the mouse.
-void Tap(GameHarness& game, float pX, float pY) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
-                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
-                                     std::to_string(pY) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float pX, float pY) { ScriptedTap(game, pX, pY); }
 
 std::string Fact(GameHarness& game, int pState, const char* pField) {
   return game.Driver()->Command("StateData", std::to_string(pState), pField, "", "");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pile Up played headless on the real game by a named player: the level chosen in the popup
 // sets how many states wait on the pile and how fast new ones drop; the caption names a state
 // on the screen, the right one goes and a wrong one blinks the meant one; clearing the screen
@@ -20,13 +21,7 @@ namespace {
 constexpr int kProfile = 2;
 constexpr int kFps = 60;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 2 ("ROSA") current and opens Pile Up for her without the instructions.
 BonusGamePile* OpenGame(GameHarness& game) {
@@ -61,11 +56,7 @@ std::string OtherStateOnScreen(BonusGamePile* p) {
   return "";
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "pileup-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("pileup-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puzzler played headless on the real game by a named player: the level decides the number of
 // pieces, pieces dragged to their place next to a neighbour snap into one group, the whole
 // puzzle ends the game with the time, the level and the stored best; how close a drop must be,
@@ -17,13 +18,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens the Puzzler and picks the level on its popup.
 BonusGamePuzzler* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -107,11 +102,7 @@ void DragBeside(GameHarness& game, BonusGamePuzzler* p, ::State* pPiece, ::State
     Drag(game, p, pNext, -dx, -dy);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path f = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "puzzler-gallery";
-  std::filesystem::create_directories(f);
-  return f;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("puzzler-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds everything about the 50 states from one set of boundaries and one hand-written
 // fact file, so pictures, table and maps always agree:
 //   assets/images/<Name>LowRes.png   the state characters' pictures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every rule the game's code relies on in the hand-written facts. The build stops with the
 // full list of broken rules rather than writing a table that would teach something wrong
 // or trip the question generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts of the 50 states, written by hand. Children learn from every line here, so each
 // fact was checked, and checks.mjs tests every rule the game relies on.
 //

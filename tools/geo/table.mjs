@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state table text (src/data/states.txt): one row per state, fields joined by "|",
 // rows 1 to 49 ending in "|~" and row 50 in a bare "|". Fields 0 to 30 are the game's
 // classic columns; after them come the columns that keep right answers from being offered

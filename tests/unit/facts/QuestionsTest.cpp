@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question generator on the real table: well-formed records of every type, the rules of
 // each type, no repeated subjects before 44, and the weighted type list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading table rows and the lookups that do not depend on the built-in table's contents.
 #include <gtest/gtest.h>
 

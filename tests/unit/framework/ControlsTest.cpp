@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input to touches: the mouse rules, the back key, CancelClick; the kinetic scroller.
 #include <gtest/gtest.h>
 
