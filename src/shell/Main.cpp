@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "promotion/AppAutomation.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -76,7 +75,7 @@ void Main::Start() {
 
   BuildServices();
   // The promotion loader: a root of its own, found by its name "AA".
-  mcAppAutomation = NewObject<AppAutomation>(AppAutomation::kObjectName);
+  mcAppAutomation = NewPromotionLoader();
 
   NewScreen("Quen Splash", "next", "", "");
 }
