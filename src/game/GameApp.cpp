@@ -1,17 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/GameApp.h"
 
+#include "game/FrameTimes.h"
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "framework/MainCamera.h"
+#include "game/Desktop.h"
 #include "framework/global.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -84,6 +89,14 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
+                        simulation, prepare, submit and present/read-back milliseconds,
+                        draw batches, drawables and physics bodies
+  --questions N         print N quiz questions as the game makes them for the current
+                        player's question choices (all kinds when no player is chosen), one
+                        record per line: question|choices|answer|captions|sentence|type|abbrev;
+                        with --seed the same questions every time; then exit
+  --mute                start with the sound muted (M toggles it)
   --help                show this text
   --version             print the version
 
@@ -91,7 +104,10 @@ Touch script: one touch per line, "FRAME TYPE X Y" with FRAME the frame number (
 TYPE one of down, move, up (or 1, 2, 3) and X, Y in game pixels from the bottom-left corner
 of the game area. "FRAME back" presses the back key. Lines starting with # are comments.
 
-Keys: Escape is the back key; F11 toggles full screen.
+Keys: Escape is the back key; F11 toggles full screen; M mutes and unmutes.
+
+Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
+~/.local/state/fifty-up/fifty-up.log) in a window.
 )";
 }
 
@@ -113,6 +129,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       options.headless = true;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--mute") {
+      options.mute = true;
     } else if (a == "--dump-tree") {
       options.dumpTree = true;
     } else if (a == "--size") {
@@ -164,6 +182,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--start-screen wants one of " + ScreenNames() + ", not \"" + options.startScreen + "\"";
         return ParseResult::Error;
       }
+    } else if (a == "--frame-times") {
+      if (!value(i, a, options.frameTimes)) return ParseResult::Error;
+    } else if (a == "--questions") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (!ParseCount(v, options.questions)) {
+        error = "--questions wants a number of questions, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -198,19 +224,38 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void PrintQuestions(long long count, std::ostream& out) {
+  platform::SceneObject* so = platform::Engine::Get().GetScene().Find("Main");
+  Main* driver = so ? so->GetComponent<Main>() : nullptr;
+  if (!driver) return;
+  for (long long i = 0; i < count; ++i) out << driver->Command("CreateQuestion", "", "", "", "") << "\n";
+  out.flush();
+}
+
+namespace {
+int RunGameUnguarded(const GameOptions& options);
+}
+
 int RunGame(const GameOptions& options) {
-  platform::EngineConfig config;
-  config.headless = options.headless;
-  // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
-  config.headlessRenderer = platform::HeadlessRenderer::Auto;
-  config.width = options.width;
-  config.height = options.height;
-  config.fixedClock = options.frames >= 0;
-  config.fullscreen = options.fullscreen;
-  config.seed = options.seed;
-  config.assetDirectory = options.assetDirectory;
-  config.dataDirectory = options.dataDirectory;
+  // A failure while starting is told in a box with the log's place: a child's parent who
+  // started the game from a menu sees no terminal.
+  try {
+    return RunGameUnguarded(options);
+  } catch (const std::exception& e) {
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up stopped with an error: ") + e.what() +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
+    return 1;
+  }
+}
+
+namespace {
+int RunGameUnguarded(const GameOptions& options) {
+  const bool printQuestions = options.questions >= 0;
+  const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
+  if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
   // A folder named on the command line must keep the progress on disk; only the default one
   // falls back to memory, where a child could not do anything about it.
   if (!options.dataDirectory.empty()) {
@@ -220,10 +265,37 @@ int RunGame(const GameOptions& options) {
       return 2;
     }
   }
+  const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
+  if (assets.empty()) {
+    std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
+    for (const std::string& place : platform::Resources::AssetDirectoryCandidates(options.assetDirectory))
+      message += "\n  " + place;
+    desktop::ShowStartupError(message, !options.headless);
+    return 1;
+  }
+  platform::EngineConfig config;
+  config.headless = options.headless || printQuestions;
+  // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
+  config.headlessRenderer = platform::HeadlessRenderer::Auto;
+  config.width = options.width;
+  config.height = options.height;
+  config.fixedClock = options.frames >= 0;
+  config.fullscreen = options.fullscreen;
+  config.seed = options.seed;
+  config.assetDirectory = assets;
+  config.dataDirectory = options.dataDirectory;
+  config.muted = options.mute;
+  if (windowed) {
+    config.windowIcon = assets + "/icons/fifty-up-128.png";
+    config.window = desktop::LoadWindowGeometry(options.dataDirectory);
+  }
   platform::Engine engine(config);
   if (!engine.Start()) {
-    std::fprintf(stderr, "Fifty Up could not start: %s\n",
-                 platform::LogLines().empty() ? "no display" : platform::LogLines().back().c_str());
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up could not start: ") +
+                                  (platform::LogLines().empty() ? "no display" : platform::LogLines().back()) +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
     return 1;
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
@@ -237,8 +309,20 @@ int RunGame(const GameOptions& options) {
     }
     TouchScript::Install(std::move(touches));
   }
+  FrameTimes frameTimes;
+  if (!options.frameTimes.empty() && !frameTimes.Open(options.frameTimes)) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    return 2;
+  }
   DefineSpriteMaterials();
   BuildScene();
+  if (printQuestions) {
+    // One frame builds the driver's services and reads the current player's choices.
+    engine.RunFrame(false);
+    PrintQuestions(options.questions, std::cout);
+    return 0;
+  }
+  desktop::PauseWithWindow(engine);
 
   int failures = 0;
   auto shoot = [&](const std::string& path) {
@@ -255,6 +339,11 @@ int RunGame(const GameOptions& options) {
     engine.RunFrame(!options.headless || wanted);
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);
+    if (frameTimes.IsOpen()) {
+      const Main* main = Main::Instance();
+      frameTimes.Write(engine.LastFrameTiming(), main ? main->CurrentScreenName : "",
+                       platform::PhysicsWorld::Get().Stats().bodies);
+    }
   }
   const long long framesRun = frame;
   for (const ScreenshotRequest& r : options.screenshots) {
@@ -267,5 +356,11 @@ int RunGame(const GameOptions& options) {
     }
   }
   if (options.dumpTree) DumpTree(std::cout);
+  if (!frameTimes.Close()) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    ++failures;
+  }
+  desktop::SaveWindowGeometry(engine);
   return failures ? 1 : 0;
 }
+}  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's persistent key-value store: string keys to string values, kept in one SQLite
 // file in the data folder. Every key lives in memory, so reads never touch the disk; a write
