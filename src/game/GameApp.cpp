@@ -290,6 +290,15 @@ int RunGameUnguarded(const GameOptions& options) {
   const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
   if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
+  // A folder named on the command line must keep the progress on disk; only the default one
+  // falls back to memory, where a child could not do anything about it.
+  if (!options.dataDirectory.empty()) {
+    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
   if (assets.empty()) {
     std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
@@ -310,15 +319,6 @@ int RunGameUnguarded(const GameOptions& options) {
   config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
   config.muted = options.mute;
-  // A folder named on the command line must keep the progress on disk; only the default one
-  // falls back to memory, where a child could not do anything about it.
-  if (!options.dataDirectory.empty()) {
-    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
-      return 2;
-    }
-  }
   if (windowed) {
     config.windowIcon = assets + "/icons/fifty-up-128.png";
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);
