@@ -131,7 +131,7 @@ void BonusGameMapIt::NextState() {
   StateRot = place.rot;
   StateScaleAdjust = place.scaleAdjust;
 
-  state->SetScale(state->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  state->SetScale(state->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   const float w = state->CurrWidth(), h = state->CurrHeight();
   StateWidth = std::max(place.fw * w, 76 * s);
   StateHeight = std::max(place.fh * h, 76 * s);
@@ -199,7 +199,7 @@ void BonusGameMapIt::HideQuestion() {
 
 void BonusGameMapIt::PutStateOnMap(::State* pState) {
   if (!pState) return;
-  pState->SetScale(pState->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  pState->SetScale(pState->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   pState->SetXYRot(StateX, StateY, StateRot);
   pState->Blink();
 }

@@ -5,6 +5,7 @@
 // and the question type is drawn from a list weighted by the player's question choices.
 // With a fact memory attached, a missed fact that is due for review is asked in place of a
 // fresh draw (QuestionsReview.cpp); with nothing due the draws are exactly those without one.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -41,4 +42,7 @@ class Questions : public TavObject {
   FactMemory* oFactMemory = nullptr;
   std::function<int()> fToday;
   bool bBuildingReview = false;
+  // The types switched on, as worked out from QuestionTypeList (when it was this text).
+  std::string sReviewTypesFrom;
+  std::array<bool, 11> aryReviewTypes{};
 };

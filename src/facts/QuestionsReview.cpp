@@ -70,12 +70,15 @@ std::string Questions::CreateReviewQuestion() {
   FactMemory* memory = oFactMemory;
   StateData* data = mcStateData;
   if (!memory || !data || memory->Empty()) return "";
-  std::array<bool, FactMemory::kTypeCount + 1> on{};
-  for (const std::string& item : Fields(QuestionTypeList, ",")) {
-    const int type = global::ParseInt(item, 0);
-    if (type >= 1 && type <= FactMemory::kTypeCount) on[static_cast<std::size_t>(type)] = true;
+  if (sReviewTypesFrom != QuestionTypeList) {
+    aryReviewTypes = {};
+    for (const std::string& item : Fields(QuestionTypeList, ",")) {
+      const int type = global::ParseInt(item, 0);
+      if (type >= 1 && type <= FactMemory::kTypeCount) aryReviewTypes[static_cast<std::size_t>(type)] = true;
+    }
+    sReviewTypesFrom = QuestionTypeList;
   }
-  const FactMemory::Fact* fact = memory->NextDue(on, fToday ? fToday() : 0);
+  const FactMemory::Fact* fact = memory->NextDue(aryReviewTypes, fToday ? fToday() : 0);
   if (!fact || !Askable(*data, fact->type, fact->state)) return "";
   const int type = fact->type, state = fact->state, wrongPick = fact->LastWrongPick();
 

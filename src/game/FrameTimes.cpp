@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/FrameTimes.h"
 
+#include <chrono>
+
 #include "platform/Engine.h"
 
 const char* FrameTimes::Header() {
-  return "frame,screen,simulation_ms,prepare_ms,submit_ms,present_ms,batches,drawables,bodies";
+  return "frame,screen,simulation_ms,prepare_ms,submit_ms,present_ms,batches,drawables,bodies,clock_ms";
 }
 
 FrameTimes::~FrameTimes() { Close(); }
@@ -18,7 +20,11 @@ bool FrameTimes::Open(const std::string& path) {
   return !failed_;
 }
 
-std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& screen, int bodies) {
+double FrameTimes::ClockMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& screen, int bodies, double clockMs) {
   std::string name = screen;
   if (name.find_first_of(",\"\n") != std::string::npos) {
     std::string quoted = "\"";
@@ -31,15 +37,15 @@ std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& s
   }
   const int batches = t.rendered ? t.render.batches : 0;
   const int drawables = t.rendered ? t.render.drawables : 0;
-  char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "%.3f,%.3f,%.3f,%.3f,%d,%d,%d", t.simulationMs, t.prepareMs, t.submitMs,
-                t.presentMs, batches, drawables, bodies);
+  char numbers[200];
+  std::snprintf(numbers, sizeof numbers, "%.3f,%.3f,%.3f,%.3f,%d,%d,%d,%.3f", t.simulationMs, t.prepareMs, t.submitMs,
+                t.presentMs, batches, drawables, bodies, clockMs);
   return std::to_string(t.frame) + "," + name + "," + numbers;
 }
 
 void FrameTimes::Write(const platform::FrameTiming& timing, const std::string& screen, int bodies) {
   if (!file_) return;
-  if (std::fprintf(file_, "%s\n", Row(timing, screen, bodies).c_str()) < 0) failed_ = true;
+  if (std::fprintf(file_, "%s\n", Row(timing, screen, bodies, ClockMs()).c_str()) < 0) failed_ = true;
 }
 
 bool FrameTimes::Close() {

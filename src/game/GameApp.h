@@ -29,6 +29,10 @@ struct GameOptions {
   // --questions N: print N question records for the current player's choices, then exit.
   long long questions = -1;
   bool mute = false;  // start with the sound off (M toggles it)
+  // --report PLAYER with --report-file and/or --report-csv: write the grown-ups' report instead
+  // of running the game.
+  std::string reportPlayer, reportFile, reportCsv;
+  std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
 };
 
 enum class ParseResult { Run, Help, Version, Error };

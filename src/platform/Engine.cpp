@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/RendererImpl.h"
+#include "platform/Web.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,8 @@ Engine::Engine(EngineConfig config)
   gEngine = this;
   if (config_.seed) device_.Seed(*config_.seed);
   muted_ = config_.muted;
+  // A run without a window has nobody to look at a browser: links are only recorded.
+  device_.SetBrowserEnabled(!config_.headless);
   time_.targetFrameRate = 60;
 }
 
@@ -56,6 +59,7 @@ Engine::~Engine() {
   // Objects first (their components may still use the engine), then the sound output, then
   // cached pictures, then the renderer and the window the pictures were uploaded to.
   scene_.Clear();
+  web_.reset();
   audio_.reset();
   resources_.Clear();
   renderer_.Shutdown();
@@ -88,6 +92,14 @@ Audio& Engine::GetAudio() {
     audio_->SetPaused(!WindowActive());
   }
   return *audio_;
+}
+
+Web& Engine::GetWeb() {
+  if (!web_) {
+    web_ = std::make_unique<Web>();
+    AddEndOfFrameHook([this] { web_->Poll(); });
+  }
+  return *web_;
 }
 
 bool Engine::Start() {
@@ -409,11 +421,14 @@ void Engine::RunFrame(bool render) {
   }
 }
 
-bool Engine::SaveScreenshot(const std::string& path) {
-  if (!EnsureRenderer()) return false;
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!EnsureRenderer()) {
+    if (error) *error = "no renderer";
+    return false;
+  }
   const std::uint64_t start = SDL_GetPerformanceCounter();
   renderer_.Render(scene_, MainCamera());
-  const bool ok = renderer_.SaveScreenshot(path);
+  const bool ok = renderer_.SaveScreenshot(path, error);
   timing_.presentMs += MillisecondsSince(start);
   timing_.rendered = true;
   timing_.render = renderer_.Stats();

@@ -620,6 +620,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore());
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& directory) {
+  const std::string path = (fs::path(directory) / kFileName).string();
+  std::error_code ec;
+  if (directory.empty() || !fs::is_regular_file(fs::status(path, ec))) return nullptr;
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+  // A plain read-only connection sees what a running game has committed to its write-ahead
+  // log; where that is refused (no -shm file and a folder it cannot create one in), the file
+  // is read as it stands on disk.
+  int rc = SQLITE_OK;
+  Handle handle;
+  handle.db = OpenConnection(path, SQLITE_OPEN_READONLY, rc);
+  long long applicationId = 0;
+  if (handle.db && QueryInt(handle.db, "PRAGMA application_id", applicationId) == SQLITE_OK &&
+      applicationId == kApplicationId && ReadAllKeys(handle.db, store->values) == SQLITE_OK)
+    return store;
+  store->values.clear();
+  if (ReadStoreFiles(path, store->values)) return store;
+  return nullptr;
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory) {
   auto inMemory = [](const std::string& why) {
     Log("KeyValueStore: " + why + "; keeping the player's data in memory for this run only");

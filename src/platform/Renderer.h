@@ -49,7 +49,9 @@ class Renderer {
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
-  bool SaveScreenshot(const std::string& path) const;
+  // Writes the last frame as a PNG. On failure the reason goes to `error` when given, else to
+  // the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "promotion/AppAutomation.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -74,6 +75,8 @@ void Main::Start() {
   }
 
   BuildServices();
+  // The promotion loader: a root of its own, found by its name "AA".
+  mcAppAutomation = NewObject<AppAutomation>(AppAutomation::kObjectName);
 
   NewScreen("Quen Splash", "next", "", "");
 }

@@ -208,7 +208,8 @@ void StackGame::QuestionAnswered(bool pRight, int pChosen, int pRightBox) {
     Driver("sound", "IncorrectAnswer", "0.55");
     iBoxSelected = pChosen;
     if (::State* chosen = Choice(iBoxSelected)) chosen->MakeWorried(true);
-    AddTarget("WrongAnswer,0.5,linear", true);
+    // Nothing is thrown until the marker over the picked box has blinked (0.75 s).
+    AddTarget("WrongAnswer,0.8,linear", true);
   }
 }
 
@@ -376,8 +377,7 @@ void StackGame::LevelWon() {
   LevelIsCompleted = true;
   // The player's record: one more game played, and whether it went without a wrong answer.
   if (CurrentProfile >= 0) {
-    Driver("IncreaseGamesPlayed", Int(CurrentProfile));
-    Driver("ReportIncorrect", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
+    Driver("RecordGame", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
   }
   if (TavSprite* checking = mcChecking) checking->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();
@@ -533,8 +533,10 @@ std::string StackGame::Command(const std::string& pCommand, const std::string& p
       if (::State* state = Choice(iBoxCorrect)) {
         state->LookForward();
         Driver("sound", "ShowCorrectAnswer");
+        // The bubble hangs from the bottom edge of the right state's box, under its name, so
+        // that the name stays in sight while the state speaks.
         if (box)
-          box->ShowAnswer(state->CurrX + state->MouthX() + 14 * s, state->CurrY + state->MouthY() - 0.4f * 14 * s);
+          box->ShowAnswer(global::X(50), global::StateBoxY() - global::ChoiceBoxHeight() * 0.5f + 4 * s);
       }
       AddTarget("WrongAnswer5,4,linear", true);
     } else if (step == "WrongAnswer5") {

@@ -21,6 +21,8 @@ constexpr float kFlagMaxShare = 0.9f;      // and never wider than this share of
 constexpr float kFullBoxWidth = 168.3f;    // an answer box at full size, on a 1024-pixel screen
 constexpr float kBubbleEdge = 8;           // the bubble keeps this far from the game area's sides
 constexpr float kRowEdge = 2;              // a narrowed row of boxes keeps this far from the sides
+constexpr float kAnswerScale = 0.4f;       // the answer's text scale on a 1024-pixel screen
+constexpr int kAnswerWrapChars = 32;       // and its wrap width in characters
 constexpr float kPanelTopGap = 2;          // the resting panel's top border keeps this far under the edge
 constexpr float kCaptionRoom = 0.94f;      // a name may take this share of its box's width
 constexpr float kStateShare = 0.76f;       // a state shape is at most this share of its box's height
@@ -177,7 +179,8 @@ void QuestionBox::Set(TavObject* pParent) {
   mcAnswerBox = bubble;
 
   lblQuestion = Label(this, "QuestionBox: lblQuestion", "center", 3, 100, iQuestionWrap, 0.39f * s);
-  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kWrapChars, 0.29f * s);
+  // The answer fills its bubble in letters a child reads easily.
+  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kAnswerWrapChars, kAnswerScale * s);
   for (int n = 1; n <= kBoxes; ++n)
     lblState[static_cast<std::size_t>(n - 1)] =
         Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 15, -1, CaptionScale());
@@ -201,6 +204,11 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
   AddTarget("PlayerCanSelectState-4,.2,linear", false);
   TavText* question = lblQuestion;
   if (question) question->SetVisible(false, true);
+  if (TavSprite* marker = mcChoiceBoxIncorrect) {
+    marker->ClearTarget();
+    marker->SetVisible(false, true);
+  }
+  iMarkedBox = 0;
 
   const std::string questionText = global::GetFromList(pQuestionData, 1, "|");
   const std::string choices = global::GetFromList(pQuestionData, 2, "|");
@@ -314,6 +322,7 @@ std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY)
     marker->SetAlpha(1);
     marker->SetVisible(true, true);
     Blink(marker, correct ? "CorrectChoice" : "IncorrectChoice");
+    if (!correct) iMarkedBox = tapped;
   }
   if (TavObject* parent = Parent)
     parent->Command("QuestionAnswered", correct ? "YES" : "NO", std::to_string(tapped), std::to_string(right),
@@ -329,7 +338,10 @@ void QuestionBox::Blink(TavSprite* pMarker, const std::string& pPrefix) {
   pMarker->ClearTarget();
   for (const std::string& step : {pause, off, pause, on, pause, off, pause, on, pause})
     pMarker->AddTarget(step, false);
-  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,,0", false);
+  // The correct marker fades out; the incorrect one stays on the picked box until the box
+  // leaves, so that the child sees which box was wrong.
+  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,," + std::string(pMarker == mcChoiceBoxIncorrect.Get() ? "1" : "0"),
+                     false);
 }
 
 // ---------------------------------------------------------------- what the parent drives
@@ -342,6 +354,11 @@ void QuestionBox::HideBox(int pBox, int pDirection) {
   if (TavSprite* shadow = Shadow(pBox))
     shadow->AddTarget("ShadowUp,.25,linear,,,," + Num(0.4f * fShadowScale) + ",,,0", true);
   if (TavText* caption = Caption(pBox)) caption->SetVisible(false, true);
+  // The incorrect marker leaves with the box it marks.
+  if (TavSprite* marker = mcChoiceBoxIncorrect; marker && iMarkedBox == pBox && marker->CurrVisible) {
+    marker->AddTarget("IncorrectChoiceAway,.6,linear,," + Num(x), true);
+    iMarkedBox = 0;
+  }
 }
 
 void QuestionBox::MoveBoxToCenter(int pBox) {
@@ -463,7 +480,7 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
     if (TavText* answer = lblAnswer) answer->SetVisible(false, true);
   } else if (name == "CorrectChoiceEnd") {
     if (TavSprite* marker = mcChoiceBoxCorrect) marker->SetVisible(false, true);
-  } else if (name == "IncorrectChoiceEnd") {
+  } else if (name == "IncorrectChoiceAway") {
     if (TavSprite* marker = mcChoiceBoxIncorrect) marker->SetVisible(false, true);
   } else if (name.find("StatePropel") != std::string::npos) {
     // The state has been thrown out of its box: its shadow shrinks and fades.

@@ -44,6 +44,7 @@ class QuestionBox : public TavObject {
   float fShadowScale = 1;
   float fFlagX = 0, fFlagY = 0;
   int iQuestionType = 0;  // the type of the question shown (10: a flag question)
+  int iMarkedBox = 0;  // the box the incorrect marker stays on until it leaves (0: none)
   int iQuestionWrap = 38;  // the question's wrap width in characters, fewer on a narrowed panel
 
   using TavObject::Set;

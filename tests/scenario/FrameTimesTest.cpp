@@ -50,13 +50,13 @@ TEST(FrameTimes, RowsHoldTheTimingsAndQuoteAwkwardScreenNames) {
   t.rendered = true;
   t.render.batches = 7;
   t.render.drawables = 30;
-  EXPECT_EQ(FrameTimes::Row(t, "Main Menu", 3), "42,Main Menu,0.250,1.500,2.000,0.125,7,30,3");
-  const std::vector<std::string> cells = SplitCsv(FrameTimes::Row(t, "Odd, \"quoted\"", 0));
+  EXPECT_EQ(FrameTimes::Row(t, "Main Menu", 3, 1000.5), "42,Main Menu,0.250,1.500,2.000,0.125,7,30,3,1000.500");
+  const std::vector<std::string> cells = SplitCsv(FrameTimes::Row(t, "Odd, \"quoted\"", 0, 0));
   ASSERT_EQ(cells.size(), SplitCsv(FrameTimes::Header()).size());
   EXPECT_EQ(cells[1], "Odd, \"quoted\"");
   // A frame nobody drew has no batches or drawables, whatever an earlier frame drew.
   t.rendered = false;
-  EXPECT_EQ(FrameTimes::Row(t, "", 0), "42,,0.250,1.500,2.000,0.125,0,0,0");
+  EXPECT_EQ(FrameTimes::Row(t, "", 0, 0), "42,,0.250,1.500,2.000,0.125,0,0,0,0.000");
 }
 
 TEST(FrameTimes, AHeadlessRunWritesOneRowPerFrameNamingTheScreens) {
@@ -97,6 +97,8 @@ TEST(FrameTimes, AHeadlessRunWritesOneRowPerFrameNamingTheScreens) {
   }
   EXPECT_GT(std::stoi(rows[100][6]), 0);
   EXPECT_GT(std::stod(rows[100][5]), 0);
+  // The clock goes forward from row to row.
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(std::stod(rows[i][9]), std::stod(rows[i - 1][9]));
   std::filesystem::remove_all(dir);
 }
 

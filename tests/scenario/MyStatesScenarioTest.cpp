@@ -85,7 +85,8 @@ void ExpectAtMapPlaces(GameHarness& game, MyStates* map) {
     EXPECT_NEAR(s->CurrY, map->iMapY + Fact(game, id, "mapy") * k, 0.01f);
     EXPECT_NEAR(s->CurrRot, id == 2 ? 45 : 0, 0.01f);
     const float factor = id == 2 ? 73 : id == 11 ? 220 : 155;
-    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, "scale"), 1e-4f);
+    // Alaska and Hawaii keep to their insets' corners; the others are at their true sizes.
+    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, id == 2 || id == 11 ? "insetscale" : "scale"), 1e-4f);
     EXPECT_EQ(s->Parent.Get(), map);
     EXPECT_EQ(s->MapPositionX, s->CurrX);
   }

@@ -99,7 +99,7 @@ TEST(SettingsScenario, RealTapsFlipTheSwitchesOnTheScreen) {
   GameHarness game(OnScreen(1080, 2340));
   Settings* settings = OpenSettings(game);
   ASSERT_NE(settings, nullptr);
-  const OtherAppsToggle* apps = settings->mcButtonOtherApps;
+  const AASettingsButton* apps = settings->mcButtonOtherApps;
   Tap(game, apps->CurrX, apps->CurrY);
   EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "NO");
   EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: HIDE");

@@ -269,7 +269,7 @@ const std::vector<Stop>& Stops() {
                        g.Step(kFps / 4);
                        return true;
                      }),
-                  At("wrong-answer-explained", Wait(2 * kFps))}});
+                  At("wrong-answer-explained", Wait(3 * kFps))}});
     s.push_back({"level-completed-earned", {At("result", [](GameHarness& g) {
                                               return Open("Stack Game", "Main Menu", 6, 4 * kFps)(g) &&
                                                      EndLevel(7, 10)(g);

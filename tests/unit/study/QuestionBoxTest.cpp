@@ -194,25 +194,41 @@ TEST_F(QuestionBoxTest, OnlyTheFirstTouchDownAnswers) {
   EXPECT_EQ(listener->answered.back()[0], "YES");
 }
 
-// The marker blinks twice in 0.75 s: on, off, on, off, on, then it fades out and hides.
+// The marker blinks twice in 0.75 s: on, off, on, off, on. The correct marker then fades out
+// and hides; the incorrect one stays on the picked box until that box slides away, and goes
+// with it.
 TEST_F(QuestionBoxTest, MarkerBlinksTwiceAndHides) {
-  box->ShowQuestion(Record("12,5,33,44", 33), 1);
-  Step(100);
-  TapBox(1);
-  TavSprite* marker = box->mcChoiceBoxIncorrect;
-  struct Sample {
-    int frame;  // after the tap
-    float alpha;
-  };
-  int at = 0;
-  for (const Sample sample : {Sample{3, 1}, Sample{12, 0}, Sample{21, 1}, Sample{30, 0}, Sample{39, 1}}) {
-    Step(sample.frame - at);
-    at = sample.frame;
-    EXPECT_FLOAT_EQ(marker->CurrAlpha, sample.alpha) << "frame " << sample.frame;
-    EXPECT_TRUE(marker->CurrVisible) << "frame " << sample.frame;
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "correct" : "incorrect");
+    box->ShowQuestion(Record("12,5,33,44", right ? 12 : 33), 1);
+    Step(100);
+    TapBox(1);
+    TavSprite* marker = right ? box->mcChoiceBoxCorrect.Get() : box->mcChoiceBoxIncorrect.Get();
+    struct Sample {
+      int frame;  // after the tap
+      float alpha;
+    };
+    int at = 0;
+    for (const Sample sample : {Sample{3, 1}, Sample{12, 0}, Sample{21, 1}, Sample{30, 0}, Sample{39, 1}}) {
+      Step(sample.frame - at);
+      at = sample.frame;
+      EXPECT_FLOAT_EQ(marker->CurrAlpha, sample.alpha) << "frame " << sample.frame;
+      EXPECT_TRUE(marker->CurrVisible) << "frame " << sample.frame;
+    }
+    Step(48 - at);
+    EXPECT_EQ(marker->CurrVisible, !right);
+    if (right) continue;
+    Step(60);
+    EXPECT_TRUE(marker->CurrVisible);
+    EXPECT_FLOAT_EQ(marker->CurrAlpha, 1);
+    EXPECT_FLOAT_EQ(marker->CurrX, Box(1)->CurrX);
+    box->HideBox(1, -1);
+    Step(18);  // half-way out, the marker rides on its box
+    EXPECT_TRUE(marker->CurrVisible);
+    EXPECT_NEAR(marker->CurrX, Box(1)->CurrX, 0.5f);
+    Step(20);
+    EXPECT_FALSE(marker->CurrVisible);
   }
-  Step(48 - at);
-  EXPECT_FALSE(marker->CurrVisible);
 }
 
 // ---------------------------------------------------------------- captions and shadows

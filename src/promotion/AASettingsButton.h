@@ -9,7 +9,7 @@
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 
-class OtherAppsToggle : public TavObject {
+class AASettingsButton : public TavObject {
  public:
   static constexpr const char* kShowKey = "OtherAppsShow";
 
@@ -34,5 +34,5 @@ class OtherAppsToggle : public TavObject {
   float CurrWidth() override;
   float CurrHeight() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
-  const char* ClassName() const override { return "OtherAppsToggle"; }
+  const char* ClassName() const override { return "AASettingsButton"; }
 };
