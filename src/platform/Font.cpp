@@ -10,7 +10,6 @@
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
-#include "platform/TextureImpl.h"
 
 namespace platform {
 
@@ -68,26 +67,6 @@ std::vector<std::uint8_t> Halve(const std::vector<std::uint8_t>& src, int w, int
   return out;
 }
 
-// Writes coverage as white pixels with that alpha into a texture's pixels at (x, y).
-void WriteCoverage(Texture& tex, const std::uint8_t* cov, int w, int h, int x, int y) {
-  SDL_Surface* s = tex.GetImpl()->surface;
-  for (int row = 0; row < h; ++row) {
-    auto* px = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y + row) * s->pitch + x * 4;
-    const std::uint8_t* c = cov + static_cast<std::size_t>(row) * w;
-    for (int col = 0; col < w; ++col, px += 4) {
-      px[0] = px[1] = px[2] = 255;
-      px[3] = c[col];
-    }
-  }
-}
-
-// The copy on the renderer is made again from the pixels at the next draw.
-void DropGpuCopy(Texture& tex) {
-  Texture::Impl* impl = tex.GetImpl();
-  if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
-  impl->gpu = nullptr;
-  impl->gpuOwner = nullptr;
-}
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -321,8 +300,9 @@ bool Font::Place(int w, int h, int& x, int& y) {
 
 void Font::Blit(const Cell& cell) {
   const FontGlyph& g = cell.glyph;
+  std::vector<std::uint8_t>& finest = *coverage_[0];
   for (int row = 0; row < g.cellH; ++row)
-    std::memcpy(&coverage_[static_cast<std::size_t>(g.cellY + row) * width_ + g.cellX],
+    std::memcpy(&finest[static_cast<std::size_t>(g.cellY + row) * width_ + g.cellX],
                 &cell.coverage[static_cast<std::size_t>(row) * g.cellW], static_cast<std::size_t>(g.cellW));
 }
 
@@ -347,7 +327,7 @@ void Font::Rasterise(const std::u32string& codes) {
   }
   // Spare room below for characters met only later (typed names, for example).
   height_ = RoundUp(shelfY_ + shelfH_ + 2 * tallest, kHeightAlign);
-  coverage_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  coverage_[0] = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width_) * height_, 0);
   for (Cell& cell : cells) {
     if (cell.glyph.HasInk()) Blit(cell);
     glyphs_[cell.glyph.code] = cell.glyph;
@@ -356,17 +336,14 @@ void Font::Rasterise(const std::u32string& codes) {
 }
 
 void Font::BuildLevels() {
-  std::vector<std::uint8_t> cov = coverage_;
   int w = width_, h = height_;
   for (int level = 0; level < kLevels; ++level) {
     if (level > 0) {
-      cov = Halve(cov, w, h);
+      coverage_[level] = std::make_shared<std::vector<std::uint8_t>>(Halve(*coverage_[level - 1], w, h));
       w /= 2;
       h /= 2;
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
-    for (std::size_t i = 0; i < cov.size(); ++i) rgba[i * 4 + 3] = cov[i];
-    levels_[level] = Texture::FromRgba(w, h, rgba.data(), "font:" + name_ + "@" + std::to_string(level));
+    levels_[level] = Texture::FromAlpha(w, h, coverage_[level], "font:" + name_ + "@" + std::to_string(level));
   }
 }
 
@@ -374,8 +351,9 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
   // The region is on the cell grid, so it halves exactly at every level.
   std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h);
   for (int row = 0; row < h; ++row)
-    std::memcpy(&cov[static_cast<std::size_t>(row) * w], &coverage_[static_cast<std::size_t>(y + row) * width_ + x],
+    std::memcpy(&cov[static_cast<std::size_t>(row) * w], &(*coverage_[0])[static_cast<std::size_t>(y + row) * width_ + x],
                 static_cast<std::size_t>(w));
+  int levelWidth = width_;
   for (int level = 0; level < kLevels; ++level) {
     if (level > 0) {
       cov = Halve(cov, w, h);
@@ -383,10 +361,13 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
       h /= 2;
       x /= 2;
       y /= 2;
+      levelWidth /= 2;
+      std::vector<std::uint8_t>& dst = *coverage_[level];
+      for (int row = 0; row < h; ++row)
+        std::memcpy(&dst[static_cast<std::size_t>(y + row) * levelWidth + x], &cov[static_cast<std::size_t>(row) * w],
+                    static_cast<std::size_t>(w));
     }
-    if (!levels_[level]) continue;
-    WriteCoverage(*levels_[level], cov.data(), w, h, x, y);
-    DropGpuCopy(*levels_[level]);
+    if (levels_[level]) levels_[level]->AlphaChanged(x, y, w, h);
   }
 }
 

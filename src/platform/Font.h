@@ -1,7 +1,7 @@
 #pragma once
 // A font for the text meshes: a TrueType face rasterised once into a glyph atlas, with a chain
 // of halved copies (mip levels) so that small and large captions both draw from a picture
-// near their size on screen. Metrics are in nominal font pixels: the size at which one line
+// near their size on screen. Every level is kept as coverage alone, one byte a pixel. Metrics are in nominal font pixels: the size at which one line
 // of text is `LinePixels()` high. Glyphs the display face lacks come from a fallback face,
 // scaled to the same capital height.
 #include <cstdint>
@@ -103,7 +103,8 @@ class Font {
   float nominalPerAtlasPixel_ = 1;
   int width_ = 0, height_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-  std::vector<std::uint8_t> coverage_;  // finest atlas, one byte per pixel
+  // Coverage of every level, one byte per pixel; the textures draw from these bytes.
+  std::shared_ptr<std::vector<std::uint8_t>> coverage_[kLevels];
   std::shared_ptr<Texture> levels_[kLevels];
   std::unordered_map<char32_t, FontGlyph> glyphs_;
   std::set<char32_t> missing_;

@@ -93,7 +93,7 @@ SDL_Texture* GpuTexture(SDL_Renderer* r, Texture* t) {
   if (impl->gpu && impl->gpuOwner == r) return impl->gpu;
   if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
   LiveRenderers().insert(r);
-  impl->gpu = SDL_CreateTextureFromSurface(r, impl->surface);
+  impl->gpu = UploadTexture(r, *t);
   impl->gpuOwner = r;
   if (impl->gpu) {
     SDL_SetTextureBlendMode(impl->gpu, SDL_BLENDMODE_BLEND);

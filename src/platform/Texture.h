@@ -26,6 +26,15 @@ class Texture {
                                            std::string name = "");
   static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                         std::uint8_t a, std::string name = "");
+  // A picture of white pixels whose alpha is `alpha` (one byte per pixel, rows from the top),
+  // kept as that one channel: the four-channel form exists only on the renderer (glyph
+  // atlases, a quarter of the memory). The bytes are shared with their maker, which may
+  // change them and then calls AlphaChanged.
+  static std::shared_ptr<Texture> FromAlpha(int width, int height,
+                                            std::shared_ptr<const std::vector<std::uint8_t>> alpha,
+                                            std::string name = "");
+  // Brings the renderer's copy of a region up to date after its alpha bytes changed.
+  void AlphaChanged(int x, int y, int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -2,7 +2,10 @@
 // Private to the engine layer: the SDL side of a Texture.
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/Texture.h"
 
@@ -15,7 +18,8 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
 }
 
 struct Texture::Impl {
-  SDL_Surface* surface = nullptr;   // RGBA32 pixels
+  SDL_Surface* surface = nullptr;   // RGBA32 pixels (null for a one-channel picture)
+  std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   ~Impl() {
@@ -27,5 +31,8 @@ struct Texture::Impl {
 struct TextureFactory {
   static std::shared_ptr<Texture> Make(SDL_Surface* rgba, std::string name);
 };
+
+// The picture's copy on a renderer, made from its pixels on first use.
+SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t);
 
 }  // namespace platform
