@@ -24,19 +24,35 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
 
 namespace {
 // Takes ownership of a decoded surface and converts it to RGBA bytes.
-std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
+SDL_Surface* ToRgba(SDL_Surface* loaded) {
   if (!loaded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
-  return TextureFactory::Make(rgba, std::move(name));
+  return rgba;
+}
+
+std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
+  SDL_Surface* rgba = ToRgba(loaded);
+  return rgba ? TextureFactory::Make(rgba, std::move(name)) : nullptr;
+}
+
+SDL_Surface* DecodeFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  return rw ? ToRgba(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
 }
 }  // namespace
 
+SDL_Surface* Texture::Impl::Pixels() {
+  if (!surface && !alpha && !file.empty()) surface = DecodeFile(file);
+  return surface;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  return Adopt(IMG_LoadTyped_RW(rw, 1, "PNG"), path);
+  SDL_Surface* rgba = DecodeFile(path);
+  if (!rgba) return nullptr;
+  auto t = TextureFactory::Make(rgba, path);
+  t->impl_->file = path;
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& bytes) {
@@ -129,7 +145,15 @@ void UploadAlpha(SDL_Texture* gpu, const std::vector<std::uint8_t>& alpha, int p
 
 SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   Texture::Impl* impl = t.GetImpl();
-  if (impl->surface) return SDL_CreateTextureFromSurface(r, impl->surface);
+  if (SDL_Surface* pixels = impl->Pixels()) {
+    SDL_Texture* gpu = SDL_CreateTextureFromSurface(r, pixels);
+    // A picture from a file is kept once, on the renderer; its pixels can be read again.
+    if (gpu && !impl->file.empty()) {
+      SDL_FreeSurface(impl->surface);
+      impl->surface = nullptr;
+    }
+    return gpu;
+  }
   if (!impl->alpha) return nullptr;
   SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
   if (gpu) UploadAlpha(gpu, *impl->alpha, t.Width(), 0, 0, t.Width(), t.Height());
@@ -148,8 +172,9 @@ void Texture::AlphaChanged(int x, int y, int width, int height) {
 std::uint32_t Texture::PixelRgba(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   if (impl_->alpha) return 0xFFFFFF00u | (*impl_->alpha)[static_cast<std::size_t>(y) * width_ + x];
-  const auto* p = static_cast<const std::uint8_t*>(impl_->surface->pixels) +
-                  y * impl_->surface->pitch + x * 4;
+  const SDL_Surface* s = impl_->Pixels();
+  if (!s) return 0;
+  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
          p[3];
 }
@@ -164,7 +189,8 @@ bool Texture::SavePng(const std::string& path) const {
     if (s) SDL_FreeSurface(s);
     return ok;
   }
-  return impl_->surface && IMG_SavePNG(impl_->surface, path.c_str()) == 0;
+  SDL_Surface* s = impl_->Pixels();
+  return s && IMG_SavePNG(s, path.c_str()) == 0;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Texture.h"
@@ -18,10 +19,16 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
 }
 
 struct Texture::Impl {
-  SDL_Surface* surface = nullptr;   // RGBA32 pixels (null for a one-channel picture)
+  // RGBA32 pixels (null for a one-channel picture, and for a picture from a file once it is on
+  // the renderer: they are read from the file again when needed)
+  SDL_Surface* surface = nullptr;
+  std::string file;  // the PNG a picture was decoded from
   std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
+  // The RGBA pixels, decoded again from the file when they were let go; null for a
+  // one-channel picture or a file that went.
+  SDL_Surface* Pixels();
   ~Impl() {
     if (gpu && LiveRenderers().count(gpuOwner)) SDL_DestroyTexture(gpu);
     if (surface) SDL_FreeSurface(surface);
