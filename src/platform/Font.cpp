@@ -138,9 +138,17 @@ Font::~Font() {
 
 const std::u32string& Font::DefaultRepertoire() {
   static const std::u32string codes = [] {
+    std::u32string s = FirstRepertoire();
+    for (char32_t c = 0xA0; c <= 0x17F; ++c) s += c;
+    return s;
+  }();
+  return codes;
+}
+
+const std::u32string& Font::FirstRepertoire() {
+  static const std::u32string codes = [] {
     std::u32string s;
     for (char32_t c = 0x20; c <= 0x7E; ++c) s += c;
-    for (char32_t c = 0xA0; c <= 0x17F; ++c) s += c;
     for (char32_t c : {0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC, 0x2010, 0x2011, 0x2013, 0x2014, 0x2018,
                        0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2022, 0x2026, 0x2032,
                        0x2033, 0x20AC, 0x2122})
@@ -202,7 +210,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& fal
     }
   }
 
-  std::u32string codes = DefaultRepertoire();
+  // Only what the game's own texts use: every glyph costs atlas room on the renderer.
+  std::u32string codes = FirstRepertoire();
   codes += extraCharacters;
   for (char32_t c : RequiredCharacters()) codes += c;
   f->Rasterise(codes);
@@ -298,6 +307,24 @@ bool Font::Place(int w, int h, int& x, int& y) {
   return true;
 }
 
+// Makes room below for more shelves: the coverage grows at the bottom, so every glyph keeps its
+// place, and the level textures take the new size (text meshes read the size when they draw).
+bool Font::Grow(int tallest) {
+  const int grown = std::min(kMaxAtlasHeight, RoundUp(height_ + std::max(2 * tallest, height_ / 2), kHeightAlign));
+  if (grown <= height_ || width_ <= 0) return false;
+  int w = width_, h = grown;
+  for (int level = 0; level < kLevels; ++level) {
+    if (level > 0) {
+      w /= 2;
+      h /= 2;
+    }
+    coverage_[level]->resize(static_cast<std::size_t>(w) * h, 0);
+    if (levels_[level]) levels_[level]->AlphaResized(w, h);
+  }
+  height_ = grown;
+  return true;
+}
+
 void Font::Blit(const Cell& cell) {
   const FontGlyph& g = cell.glyph;
   std::vector<std::uint8_t>& finest = *coverage_[0];
@@ -381,7 +408,8 @@ const FontGlyph* Font::Glyph(char32_t code) {
     return nullptr;
   }
   if (cell.glyph.HasInk()) {
-    if (!Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY)) {
+    if (!Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY) &&
+        !(Grow(cell.glyph.cellH) && Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY))) {
       missing_.insert(code);
       ++dropped_;
       Log("Font " + name_ + ": atlas full, " + Hex(code) + " not shown");

@@ -169,6 +169,15 @@ void Texture::AlphaChanged(int x, int y, int width, int height) {
   if (width > 0 && height > 0) UploadAlpha(impl_->gpu, *impl_->alpha, width_, x, y, width, height);
 }
 
+void Texture::AlphaResized(int width, int height) {
+  if (!impl_->alpha || impl_->alpha->size() != static_cast<std::size_t>(width) * height) return;
+  width_ = width;
+  height_ = height;
+  if (impl_->gpu && LiveRenderers().count(impl_->gpuOwner)) SDL_DestroyTexture(impl_->gpu);
+  impl_->gpu = nullptr;
+  impl_->gpuOwner = nullptr;
+}
+
 std::uint32_t Texture::PixelRgba(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   if (impl_->alpha) return 0xFFFFFF00u | (*impl_->alpha)[static_cast<std::size_t>(y) * width_ + x];

@@ -35,6 +35,9 @@ class Texture {
                                             std::string name = "");
   // Brings the renderer's copy of a region up to date after its alpha bytes changed.
   void AlphaChanged(int x, int y, int width, int height);
+  // The alpha bytes now hold a picture of this size (grown at the bottom); the renderer's copy
+  // is made again at the next draw.
+  void AlphaResized(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
