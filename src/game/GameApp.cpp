@@ -75,8 +75,8 @@ std::string UsageText() {
   --fullscreen          start in full screen (F11 toggles it)
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
-                        draw batches, drawables, physics bodies and the monotonic
-                        clock in milliseconds
+                        draw batches, drawables, physics bodies, the monotonic clock
+                        in milliseconds and the overdraw (screen area drawn, in screens)
   --help                show this text
   --version             print the version
 

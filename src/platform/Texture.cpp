@@ -19,6 +19,18 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
   t->width_ = rgba->w;
   t->height_ = rgba->h;
   t->name_ = std::move(name);
+  t->opaque_ = t->opaqueBlack_ = true;
+  for (int y = 0; y < rgba->h && t->opaque_; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      if (p[3] != 255) {
+        t->opaque_ = t->opaqueBlack_ = false;
+        break;
+      }
+      if (p[0] | p[1] | p[2]) t->opaqueBlack_ = false;
+    }
+  }
   return t;
 }
 

@@ -43,6 +43,10 @@ class Texture {
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // Whether every pixel is fully opaque (nothing behind the picture shows through it).
+  bool Opaque() const { return opaque_; }
+  // Whether every pixel is opaque black (a dimming layer when drawn see-through).
+  bool OpaqueBlack() const { return opaqueBlack_; }
   // RGBA of one pixel, (0, 0) at the top-left; for tests.
   std::uint32_t PixelRgba(int x, int y) const;
   // Encodes as PNG (promotion pictures are cached as files).
@@ -56,6 +60,8 @@ class Texture {
   Texture();
   std::unique_ptr<Impl> impl_;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
+  bool opaqueBlack_ = false;
   std::string name_;
 };
 
