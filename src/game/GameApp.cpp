@@ -94,8 +94,8 @@ std::string UsageText() {
   --fullscreen          start in full screen (F11 toggles it)
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
-                        draw batches, drawables, physics bodies and the monotonic
-                        clock in milliseconds
+                        draw batches, drawables, physics bodies, the monotonic clock
+                        in milliseconds and the overdraw (screen area drawn, in screens)
   --questions N         print N quiz questions as the game makes them for the current
                         player's question choices (all kinds when no player is chosen), one
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
