@@ -61,6 +61,7 @@ class BonusGame : public GameScreen {
   // The caption and value on the left and "Best" with the best value on the right.
   void BuildHeadsUp(const std::string& pCaption, const std::string& pValue, const std::string& pBest, float pZ,
                     float pCaptionX = 14, float pScale = 0.4f);
+  void KeepHeadsUpOffTheTitle();
   void ShowExitPopup();
   void CloseExitPopup();
   void RemoveExitPopup();
