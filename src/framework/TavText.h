@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text node: shows one string in one of the game's two fonts ("Impact", "Arial"), with an
 // optional black drop shadow, one of nine anchors, a colour, word wrap by character count, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's build constants and the layout functions every screen places itself with.
 // The artwork is designed for a screen 1024 pixels high; k = screen height / 1024. The game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
 #include "bonus/BonusGameCapital.h"
@@ -9,6 +10,7 @@
 #include "study/Info.h"
 #include "study/Learn.h"
 #include "study/MyStates.h"
+#include "study/Progress.h"
 #include "game/TestScreen.h"
 #include "players/CreatePlayer.h"
 #include "players/EditPlayers.h"
@@ -38,6 +40,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<Info>("Info", "Main: Info", Music::On),
       Entry<Settings>("Settings", "Main: Settings", Music::On),
       Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<Progress>("Progress", "Main: Progress", Music::On),
       Entry<StackGame>("Stack Game", "Main: StackGame", Music::Off),
       Entry<ChooseQuestions>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),

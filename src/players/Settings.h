@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings screen: switches for the music and the sound effects that name their current
 // state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,
-// and "Back" (and the back key) to the information screen.
+// the Progress screen behind a hold for grown-ups, and "Back" (and the back key) to the
+// information screen.
 #include <string>
 
 #include "shell/BackgroundImage.h"
 #include "shell/Button.h"
 #include "shell/GameScreen.h"
+#include "shell/HoldToOpen.h"
 #include "shell/PageHeader.h"
 #include "players/OtherAppsToggle.h"
 
@@ -16,6 +19,9 @@ class Settings : public GameScreen {
   Ref<PageHeader> mcPageHeader;
   Ref<Button> mcButtonMusic, mcButtonSound, mcButtonEditPlayers, mcButtonBack;
   Ref<OtherAppsToggle> mcButtonOtherApps;
+  // "Progress" opens the Progress screen after a 2.8 s hold, for grown-ups.
+  Ref<Button> mcButtonProgress;
+  Ref<HoldToOpen> mcProgressGate;
   int CurrentProfile = -1;
   float fWidth = 0;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Main.h"
 
 #include <algorithm>
@@ -160,6 +161,7 @@ void Main::TransitionStart() {
 }
 
 void Main::Update() {
+  CountPlayTime();
   // The driver's own timeline never advances: it only runs the cross-fade.
   if (!Transitioning) return;
   TransitionTime += platform::Engine::Get().GetTime().deltaTime;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/PlayerData.h"
 
 #include <algorithm>
@@ -126,6 +127,10 @@ void PlayerData::ClearProfile(int pProfile) {
   for (const char* setting : kFirstTimeSettings) items.push_back(std::string("Setting-") + setting);
   for (const char* game : {"HighScorePileUp", "HighScorePuzzler", "HighScoreCapitalDrop"})
     for (int d = 1; d <= kDifficulties; ++d) items.push_back(Difficulty(game, d));
+  items.push_back(kFactMemoryItem);
+  items.push_back(kTimePlayedItem);
+  if (pProfile == kGuest) guestMemory_.Clear();
+  if (pProfile == memoryProfile_) memoryProfile_ = kMemoryNotLoaded;
   // One transaction: the profile is either cleared as a whole or not at all.
   for (const std::string& item : items) SetKey(ProfileKey(pProfile, item), "", false);
   Store().Save();

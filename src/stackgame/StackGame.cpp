@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stackgame/StackGame.h"
 
 #include <algorithm>
@@ -143,6 +144,7 @@ void StackGame::NextQuestion() {
   if (TavSprite* ring = mcRotateRing) ring->SetVisible(false, true);
 
   const std::string data = Driver("CreateQuestion");
+  sQuestionRecord = data;
   if (!mcQuestionBox) {
     QuestionBox* box = NewObject<QuestionBox>("StackGame: QuestionBox");
     box->Set(this);
@@ -190,6 +192,8 @@ void StackGame::BuildState(const std::string& pStepName) {
 void StackGame::QuestionAnswered(bool pRight, int pChosen, int pRightBox) {
   const float s = global::ScreenScale();
   iBoxCorrect = pRightBox;
+  // The player's fact memory learns what was asked and which state was picked.
+  if (::State* picked = Choice(pChosen)) Driver("FactAnswered", sQuestionRecord, Int(picked->StateID));
   if (pRight) {
     Driver("sound", "CorrectAnswer", "0.6");
     NumQuestionsCorrect += 1;

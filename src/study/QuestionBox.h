@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quiz question of the stacking game: a panel that slides down from the top edge with the
 // question, four answer boxes in a row beneath it (with the states' names under them unless

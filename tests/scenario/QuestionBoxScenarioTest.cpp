@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box in the running game, headless on a fixed 60 fps clock, on a screen that
 // owns it the way the stack game does: real questions from the driver, the four choice states
 // standing in the boxes, and taps played through the mouse at the boxes' real positions. One
@@ -102,10 +103,7 @@ void RegisterBench() {
 
 HarnessOptions Options(int w, int h) {
   RegisterBench();
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
+  return HarnessOptions::Sized(w, h, "");
 }
 
 // The real game on a screen of the given size, on the bench with its cross-fade done.
@@ -201,11 +199,7 @@ bool Inside(const Box& inner, const Box& outer, float margin = 0) {
          inner.bottom >= outer.bottom + margin && inner.top <= outer.top - margin;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "question-box";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("question-box"); }
 
 // ---------------------------------------------------------------- answering
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box on its own, under a parent that answers the state facts through the real
 // driver and keeps what the box reports, on a fixed 60 fps clock: how a question comes in, when
 // each box starts taking taps, what one tap reports and how its marker blinks, the captions and
