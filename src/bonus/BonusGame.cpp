@@ -227,7 +227,7 @@ std::string BonusGame::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   return "";
 }
 
-void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust) {
+void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust, float pHeightShare, float pCentreY) {
   TavSprite* dim = NewObject<TavSprite>(std::string(ClassName()) + ": BlackScreen");
   dim->Set("BlackScreen");
   AddChild(dim, kLayerDim, true);
@@ -248,11 +248,11 @@ void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust) {
   box->ScaleFactor = global::ResScaleFactor(false, true);
   box->Set("LevelCompleted" + global::ResPostfix(false, true), 0, 0, 484, 512);
   AddChild(box, kLayerResultBox, true);
-  box->SetHeight(0.55f * global::GameHeight(), true);
+  box->SetHeight(pHeightShare * global::GameHeight(), true);
   if (box->CurrWidth() > global::GameWidth()) box->SetWidth(global::GameWidth(), true);
   box->SetXY(global::X(50), global::Y(-50));
   box->AddTarget("BoxPause,.1,linear", true);
-  box->AddTarget("BoxInPlace,.7,linear,,," + global::FloatToString(global::Y(50)), false);
+  box->AddTarget("BoxInPlace,.7,linear,,," + global::FloatToString(global::Y(pCentreY)), false);
   mcLevelCompleted = box;
 }
 

@@ -84,7 +84,9 @@ class BonusGame : public GameScreen {
   // A touch on the playing field, once no popup, instructions or result is up.
   virtual void PlayTouch(int pTouchID, int pType, float pX, float pY) {}
   // The dim and the result box sliding up to the middle.
-  void ShowResultBox(bool pDimThroughAlphaAdjust);
+  void ShowResultBox(bool pDimThroughAlphaAdjust) { ShowResultBox(pDimThroughAlphaAdjust, 0.55f, 50); }
+  // The same with the box pHeightShare of the game area's height, centred at pCentreY percent.
+  void ShowResultBox(bool pDimThroughAlphaAdjust, float pHeightShare, float pCentreY);
   float ResultBoxTop();
   void MakeResultButtons();
   // Passes a touch to the result buttons when they exist.
