@@ -153,7 +153,8 @@ std::string MainMenu::Command(const std::string& pCommand, const std::string& pP
     else if (step == "BuildButtonSelectQuestions") BuildCornerButton(mcButtonSelectQuestions, "Select Questions", 20, false);
     else if (step == "BuildCurrentPlayer") BuildCurrentPlayer();
     else if (step == "StarFall") {
-      if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
+      // A menu already left for another screen keeps its stars: they would rain on the next.
+      if (TavPhysics* physics = mcPhysics; physics && !bExiting) physics->StarFall(0.75f, true, 3);
     }
     return "";
   }

@@ -39,6 +39,7 @@ class Flashcards : public GameScreen {
   Ref<TavSprite> mcFlashcard;
   Ref<::State> mcState;
   Ref<TavSprite> mcFlag;
+  Ref<TavSprite> mcFlagBorder;  // a thin dark frame that follows the flag, so white fields show
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
   // Under the Canada mark when the state meets Canada only across the Great Lakes.
@@ -50,6 +51,7 @@ class Flashcards : public GameScreen {
   // Puts CurrentStateIndex on the card.
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void Update() override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;
