@@ -6,12 +6,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "facts/Phrases.h"
+#include "facts/StateData.h"
 #include "framework/MainCamera.h"
 #include "framework/global.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "shell/Main.h"
+#include "shell/Sounds.h"
 #include "shell/TouchScript.h"
 
 namespace {
@@ -71,14 +74,20 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --read-aloud on|off   read the game's words aloud, or not, whatever the player's setting
+  --list-phrases        print every phrase the voice can say (clip name, tab, text) and exit
   --help                show this text
   --version             print the version
 
 Touch script: one touch per line, "FRAME TYPE X Y" with FRAME the frame number (from 0),
 TYPE one of down, move, up (or 1, 2, 3) and X, Y in game pixels from the bottom-left corner
-of the game area. "FRAME back" presses the back key. Lines starting with # are comments.
+of the game area. "FRAME back" presses the back key; "FRAME key NAME" presses a key by its SDL
+name (Tab, Shift+Tab, Left, Right, Up, Down, Return, Space, Q, E, PageUp, PageDown, Backspace,
+a letter). Lines starting with # are comments.
 
-Keys: Escape is the back key; F11 toggles full screen.
+Keys: Tab and Shift+Tab or the arrow keys move the yellow focus ring, Return or Space presses
+what it is on. Holding a state in the stacking game: the arrow keys move it, Q and E (or PageUp
+and PageDown) turn it, Return drops it. Escape is the back key; F11 toggles full screen.
 )";
 }
 
@@ -147,6 +156,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.assetDirectory)) return ParseResult::Error;
     } else if (a == "--start-screen") {
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
+    } else if (a == "--read-aloud") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (v != "on" && v != "off") {
+        error = "--read-aloud wants on or off, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
+      options.readAloud = v == "on";
+    } else if (a == "--list-phrases") {
+      options.listPhrases = true;
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else {
@@ -181,7 +199,18 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void ListPhrases(std::ostream& out) {
+  StateData data;
+  data.Set(nullptr, global::VersionMajor(), global::VersionMinor(), global::VersionPatch());
+  for (const std::string& phrase : phrases::All(data)) out << phrases::ClipName(phrase) << '\t' << phrase << '\n';
+}
+
 int RunGame(const GameOptions& options) {
+  if (options.listPhrases) {
+    ListPhrases(std::cout);
+    return 0;
+  }
+  Sounds::ReadAloudOverride() = options.readAloud;
   platform::EngineConfig config;
   config.headless = options.headless;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.

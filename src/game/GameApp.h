@@ -24,6 +24,8 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
+  std::optional<bool> readAloud;  // forces reading aloud on or off for every player
+  bool listPhrases = false;       // print every phrase the voice can say and exit
 };
 
 enum class ParseResult { Run, Help, Version, Error };
@@ -41,6 +43,9 @@ void BuildScene();
 
 // Builds the engine and the game and runs it. Returns the process exit code.
 int RunGame(const GameOptions& options);
+
+// Writes every phrase the game can read aloud, one a line: its clip name, a tab, its text.
+void ListPhrases(std::ostream& out);
 
 // Writes the game's object tree under "Main" (name, class, position, alpha, visibility), one
 // object per line, children indented.

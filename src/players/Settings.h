@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen: switches for the music and the sound effects that name their current
-// state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,
+// The settings screen: switches for the music, the sound effects and the reading voice that
+// name their current state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,
 // and "Back" (and the back key) to the information screen.
 #include <string>
 
@@ -14,7 +14,7 @@ class Settings : public GameScreen {
  public:
   Ref<BackgroundImage> mcBackground;
   Ref<PageHeader> mcPageHeader;
-  Ref<Button> mcButtonMusic, mcButtonSound, mcButtonEditPlayers, mcButtonBack;
+  Ref<Button> mcButtonMusic, mcButtonSound, mcButtonReadAloud, mcButtonEditPlayers, mcButtonBack;
   Ref<OtherAppsToggle> mcButtonOtherApps;
   int CurrentProfile = -1;
   float fWidth = 0;
@@ -23,7 +23,8 @@ class Settings : public GameScreen {
            TavPhysics* pPhysics) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   // The music and sound buttons read the stored switches: "Music: ON" or "Music: OFF",
-  // "Sounds: ON" or "Sounds: OFF".
+  // "Sounds: ON" or "Sounds: OFF"; the reading voice's button, the current player's switch:
+  // "Read Aloud: ON" or "Read Aloud: OFF".
   void UpdateSoundButtons();
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;

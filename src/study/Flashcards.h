@@ -41,6 +41,7 @@ class Flashcards : public GameScreen {
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
   Ref<Button> mcButtonPrev, mcButtonNext, mcButtonMainMenu;
+  Ref<Button> mcButtonSpeak;  // reads the card's facts aloud
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
@@ -66,6 +67,8 @@ class Flashcards : public GameScreen {
   void BuildHeader();
   void BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRight);
   void BuildButtonMainMenu();
+  void BuildButtonSpeak();
+  void ReadCard();
   void BuildFlashcard();
   void ShowText(Ref<TavText>& pSlot, const std::string& pStep, const std::string& pText);
   void BuildText(const std::string& pStep, const std::string& pText);
