@@ -68,6 +68,8 @@ class BonusGame : public GameScreen {
   virtual void ExitGame();
   // The back key: closes the exit question, asks it while a game is going on, else leaves.
   virtual bool CanAskToExit() { return !mcLevelCompleted; }
+  // The arrow keys move a pointer over the play area while a game is under way.
+  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   void BackKey();
   // The dim and the result box sliding up to the middle.
   void ShowResultBox(bool pDimThroughAlphaAdjust);

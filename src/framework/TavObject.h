@@ -16,6 +16,7 @@
 // One place the keyboard focus can rest: a tap at its centre presses it.
 struct FocusTarget {
   float x = 0, y = 0, width = 0, height = 0;
+  std::string name;  // what it is, for tests and logs: a button's value, "Answer 2"
 };
 
 class TavObject : public platform::Behaviour {

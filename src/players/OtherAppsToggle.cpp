@@ -56,6 +56,12 @@ float OtherAppsToggle::CurrHeight() {
   return picture ? picture->CurrHeight() * CurrScaleY : 0;
 }
 
+void OtherAppsToggle::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (CurrAlpha <= 0.05f) return;
+  pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(), CurrWidth(),
+                      CurrHeight(), "Other Apps"});
+}
+
 std::string OtherAppsToggle::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject* parent = Parent;
   if (pType != 1 || !parent || !CurrVisible || !VisibleFromParent) return "";

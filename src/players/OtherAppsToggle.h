@@ -33,5 +33,6 @@ class OtherAppsToggle : public TavObject {
   float CurrWidth() override;
   float CurrHeight() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   const char* ClassName() const override { return "OtherAppsToggle"; }
 };

@@ -146,7 +146,7 @@ void Button::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
   if (!Live() || !CurrVisible || !VisibleFromParent || !picture || !picture->VisibleFromParent || CurrAlpha <= 0.05f)
     return;
   pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(),
-                      CurrWidth(), CurrHeight()});
+                      CurrWidth(), CurrHeight(), sButtonValue.empty() ? sButtonText : sButtonValue});
 }
 
 void Button::TouchEvent(const std::string& pTouchType, float pX, float pY) {

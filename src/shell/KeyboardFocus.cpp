@@ -5,7 +5,9 @@
 
 #include "framework/global.h"
 #include "shell/Main.h"
+#include "shell/GameScreen.h"
 #include "shell/Popup.h"
+#include "study/Instructions.h"
 
 namespace {
 
@@ -14,12 +16,16 @@ constexpr float kRingGap = 5;           // between the target and the ring, at 1
 constexpr float kRingThickness = 7;     // the yellow band, at 1x
 constexpr float kRingEdge = 2.5f;       // the dark edges either side of it, at 1x
 constexpr float kRowTolerance = 0.45f;  // share of the smaller height: still the same row
+constexpr float kPointerArm = 30;       // the cross-hair's half length, at 1x
+constexpr float kPointerBand = 7;       // its yellow bars, at 1x
 
 bool Shown(TavObject* o) { return o->CurrVisible && o->VisibleFromParent; }
 
 void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup) {
   if (!Shown(pObject)) return;
-  const bool popup = pInPopup || dynamic_cast<Popup*>(pObject) != nullptr;
+  // A popup or the instructions over a screen take every key while they are up.
+  const bool popup =
+      pInPopup || dynamic_cast<Popup*>(pObject) != nullptr || dynamic_cast<Instructions*>(pObject) != nullptr;
   pObject->AddFocusTargets(popup ? pPopup : pAll);
   for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup);
 }
@@ -53,9 +59,10 @@ TavObject* KeyboardFocus::Screen() const {
   return driver ? static_cast<TavObject*>(driver->CurrentScreen.Get()) : nullptr;
 }
 
-std::vector<FocusTarget> KeyboardFocus::Targets(TavObject* pScreen) {
+std::vector<FocusTarget> KeyboardFocus::Targets(TavObject* pScreen, bool* pModal) {
   std::vector<FocusTarget> all, popup;
   if (pScreen) Collect(pScreen, all, popup, false);
+  if (pModal) *pModal = !popup.empty();
   std::vector<FocusTarget>& out = popup.empty() ? all : popup;
   Sort(out);
   return out;
@@ -75,11 +82,112 @@ int KeyboardFocus::NearestTarget(const std::vector<FocusTarget>& pTargets) const
 }
 
 std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
-  if (IsNextKey(pKey)) Move(1);
-  else if (IsPreviousKey(pKey)) Move(-1);
-  else if (IsPressKey(pKey)) Press();
-  else return "";
+  const bool arrow = pKey == "Left" || pKey == "Right" || pKey == "Up" || pKey == "Down";
+  if (arrow && PointerAllowed()) {
+    const float step = kPointerStep * global::ScreenScale();
+    MovePointer(pKey == "Left" ? -step : pKey == "Right" ? step : 0, pKey == "Up" ? step : pKey == "Down" ? -step : 0);
+  } else if (pKey == "Space" && PointerAllowed()) {
+    HoldPointer();
+  } else if (IsPressKey(pKey) && bPointerShown && PointerAllowed()) {
+    TapPointer();
+  } else if (IsNextKey(pKey)) {
+    Move(1);
+  } else if (IsPreviousKey(pKey)) {
+    Move(-1);
+  } else if (IsPressKey(pKey)) {
+    Press();
+  } else {
+    return "";
+  }
   return "handled";
+}
+
+bool KeyboardFocus::PointerAllowed() {
+  GameScreen* screen = dynamic_cast<GameScreen*>(Screen());
+  if (!screen || !screen->KeyboardPointer()) return false;
+  bool modal = false;
+  Targets(screen, &modal);
+  return !modal;
+}
+
+void KeyboardFocus::Touch(int pType, float pX, float pY) {
+  if (TavObject* driver = mcDriver)
+    driver->TouchEvent(kKeyboardTouchID, pType, pX + global::LetterBoxWidth(), pY + global::LetterBoxHeight());
+}
+
+void KeyboardFocus::MovePointer(float pDX, float pDY) {
+  if (!bPointerShown || mcPointerScreen.Get() != Screen()) {
+    // It starts where the ring was, or in the middle of the play area.
+    fPointerX = bShown ? oFocused.x : global::X(50);
+    fPointerY = bShown ? oFocused.y : global::Y(50);
+    bPointerHeld = false;
+  }
+  ShowRing(false);
+  fPointerX = std::clamp(fPointerX + pDX, global::X(0), global::X(100));
+  fPointerY = std::clamp(fPointerY + pDY, global::Y(0), global::Y(100));
+  ShowPointer(true);
+  if (bPointerHeld) Touch(2, fPointerX, fPointerY);
+}
+
+void KeyboardFocus::TapPointer() {
+  if (bPointerHeld) {
+    HoldPointer();  // Return lets go of what Space took hold of
+    return;
+  }
+  const float x = fPointerX, y = fPointerY;
+  Touch(1, x, y);
+  Touch(3, x, y);
+}
+
+void KeyboardFocus::HoldPointer() {
+  if (!bPointerShown || mcPointerScreen.Get() != Screen()) MovePointer(0, 0);
+  if (bPointerHeld) {
+    bPointerHeld = false;
+    Touch(3, fPointerX, fPointerY);
+  } else {
+    bPointerHeld = true;
+    Touch(1, fPointerX, fPointerY);
+  }
+  PlacePointer();
+}
+
+void KeyboardFocus::ShowPointer(bool pShow) {
+  bPointerShown = pShow;
+  TavObject* screen = Screen();
+  if (pShow && screen && mcPointerScreen.Get() != screen) {
+    aryPointer.clear();
+    for (int i = 0; i < 4; ++i) {
+      TavSprite* bar = NewObject<TavSprite>("KeyboardFocus: Pointer");
+      bar->Set("WhiteSquare");
+      screen->AddChild(bar, kRingZ + (i < 2 ? 0 : 1), true);
+      if (i < 2) bar->SetColor(0.106f, 0.129f, 0.251f);
+      else bar->SetColor(1.0f, 0.84f, 0.1f);
+      aryPointer.emplace_back(bar);
+    }
+    mcPointerScreen = screen;
+  }
+  for (Ref<TavSprite>& r : aryPointer)
+    if (TavSprite* bar = r) bar->SetVisible(pShow && mcPointerScreen.Get() == screen, true);
+  if (!pShow) bPointerHeld = false;
+  if (pShow) PlacePointer();
+}
+
+void KeyboardFocus::PlacePointer() {
+  if (aryPointer.size() != 4) return;
+  const float s = global::ScreenScale();
+  // Held, the cross-hair grows: the player sees that something is taken.
+  const float arm = kPointerArm * s * (bPointerHeld ? 1.4f : 1.0f), band = kPointerBand * s, edge = 2.5f * s;
+  const float sizes[4][2] = {{2 * (arm + edge), band + 2 * edge},
+                             {band + 2 * edge, 2 * (arm + edge)},
+                             {2 * arm, band},
+                             {band, 2 * arm}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    TavSprite* bar = aryPointer[i];
+    if (!bar) continue;
+    bar->SetWidth(sizes[i][0], false);
+    bar->SetHeight(sizes[i][1], false);
+    bar->SetXY(fPointerX, fPointerY);
+  }
 }
 
 void KeyboardFocus::Move(int pStep) {
@@ -109,10 +217,14 @@ void KeyboardFocus::Press() {
   if (mcDriver) driver->TouchEvent(kKeyboardTouchID, 3, x, y);
 }
 
-void KeyboardFocus::TouchSeen() { ShowRing(false); }
+void KeyboardFocus::TouchSeen() {
+  ShowRing(false);
+  if (bPointerShown && !bPointerHeld) ShowPointer(false);
+}
 
 void KeyboardFocus::ShowRing(bool pShow) {
   bShown = pShow;
+  if (pShow && bPointerShown && !bPointerHeld) ShowPointer(false);
   TavObject* screen = Screen();
   if (pShow && screen && mcRingScreen.Get() != screen) {
     // The ring's pieces live on the screen, so that they fade and go with it.
@@ -159,6 +271,10 @@ void KeyboardFocus::PlaceRing() {
 
 void KeyboardFocus::Update() {
   TavObject::Update();
+  if (bPointerShown && (mcPointerScreen.Get() != Screen() || !PointerAllowed())) {
+    if (bPointerHeld && mcPointerScreen.Get() == Screen()) Touch(3, fPointerX, fPointerY);
+    ShowPointer(false);
+  }
   if (!bShown) return;
   TavObject* screen = Screen();
   if (!screen || mcRingScreen.Get() != screen) {

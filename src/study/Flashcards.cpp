@@ -166,6 +166,12 @@ void Flashcards::BuildButtonSpeak() {
   mcButtonSpeak = b;
 }
 
+void Flashcards::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!bScreenLoaded || bExiting) return;
+  if (!bShowingFlag) pTargets.push_back({kViewMapX, kViewMapY, kViewMapWidth, kViewMapheight, "Map"});
+  if (TavSprite* flag = mcFlag) pTargets.push_back({flag->CurrX, flag->CurrY, flag->CurrWidth(), flag->CurrHeight(), "Flag"});
+}
+
 // The card's facts, one line after another; a new card or another tap starts again.
 void Flashcards::ReadCard() {
   TavObject* p = Parent;

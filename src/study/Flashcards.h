@@ -48,6 +48,8 @@ class Flashcards : public GameScreen {
   // Puts CurrentStateIndex on the card.
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // The map tile (to My States) and the flag (to see it large) are what a tap opens.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;

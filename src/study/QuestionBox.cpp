@@ -293,9 +293,10 @@ bool QuestionBox::OnSpeaker(float pX, float pY) const {
 void QuestionBox::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
   if (!AnswerChosen)
     for (int n = 1; n <= HighestChoiceShown && n <= kBoxes; ++n)
-      pTargets.push_back({global::StateBoxX(n), global::StateBoxY(), global::ChoiceBoxWidth(), global::ChoiceBoxHeight()});
+      pTargets.push_back({global::StateBoxX(n), global::StateBoxY(), global::ChoiceBoxWidth(), global::ChoiceBoxHeight(),
+                          "Answer " + std::to_string(n)});
   if (TavSprite* speaker = mcButtonSpeak; speaker && speaker->CurrVisible)
-    pTargets.push_back({speaker->CurrX, speaker->CurrY, speaker->CurrWidth(), speaker->CurrHeight()});
+    pTargets.push_back({speaker->CurrX, speaker->CurrY, speaker->CurrWidth(), speaker->CurrHeight(), "Read Aloud"});
 }
 
 void QuestionBox::PlaceSpeaker() {
