@@ -183,6 +183,7 @@ void BonusGameMapIt::NextState() {
   TavText* name = lblStateName;
   name->SetXY(global::X(50), box->CurrY - box->CurrHeight() / 2 - 8 * s);
   name->SetText(Driver("StateData", Int(CurrentState), "name"));
+  Driver("sound", "Speak", name->GetText());  // the state to find, for a child who cannot read it
   name->SetVisible(true, true);
 
   if (!lblInstructions) {

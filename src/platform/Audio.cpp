@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <iterator>
 #include <optional>
 
 #include "platform/AudioInternal.h"
@@ -344,6 +347,19 @@ bool Audio::Paused() const { return impl_->paused; }
 std::string Audio::DriverName() const { return impl_->driver; }
 const std::string& Audio::SoundDirectory() const { return impl_->directory; }
 
+namespace {
+// The one subfolder of the sounds folder that holds clips: the recordings of the reading voice.
+constexpr const char* kSpeechFolder = "speech/";
+
+// A name that stays inside the folder: a file name, or "speech/" and a file name.
+bool SafeClipName(const std::string& pName) {
+  std::string_view n = pName;
+  if (n.rfind(kSpeechFolder, 0) == 0) n.remove_prefix(std::strlen(kSpeechFolder));
+  return !n.empty() && n.find("..") == std::string_view::npos && n.find('/') == std::string_view::npos &&
+         n.find('\\') == std::string_view::npos;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
   audio::OutputImpl& o = *impl_;
   if (auto it = o.cache.find(name); it != o.cache.end()) return it->second;
@@ -353,9 +369,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     return nullptr;
   };
   // Names come from the game's own tables; anything that could leave the folder is refused.
-  if (file.empty() || file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
-      file.find('\\') != std::string::npos)
-    return missing("refused");
+  if (!SafeClipName(file)) return missing("refused");
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string path = o.directory + "/" + file + ".ogg";

@@ -19,6 +19,7 @@ class StateData;
 class Questions;
 class TavPhysics;
 class Controls;
+class KeyboardFocus;
 class TavText;
 
 class Main : public TavObject {
@@ -33,6 +34,7 @@ class Main : public TavObject {
   Ref<Questions> mcQuestions;
   Ref<TavPhysics> mcPhysics;
   Ref<Controls> mcControls;
+  Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
@@ -58,6 +60,8 @@ class Main : public TavObject {
   void Start() override;
   void Update() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // Keys go to the current screen first, then to the keyboard focus.
+  std::string KeyboardEvent(const std::string& pKey) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   const char* ClassName() const override { return "Main"; }

@@ -16,11 +16,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
+#include "facts/Phrases.h"
 #include "game/GameApp.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"
@@ -312,6 +316,48 @@ TEST(CommandLineParse, ReadsEveryOption) {
   GameOptions d;
   ASSERT_EQ(ParseCommandLine({"--headless"}, d, error), ParseResult::Run);
   EXPECT_EQ(d.frames, 600);  // a headless run always ends
+}
+
+// The voice's options: reading aloud forced on or off, and the list of every phrase with the
+// clip name of its recording, which the asset pipeline renders.
+TEST(CommandLineParse, ReadAloudAndThePhraseList) {
+  const struct {
+    const char* value;
+    ParseResult result;
+    std::optional<bool> readAloud;
+  } cases[] = {{"on", ParseResult::Run, true}, {"off", ParseResult::Run, false}, {"yes", ParseResult::Error, {}}};
+  for (const auto& c : cases) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--headless", "--read-aloud", c.value}, o, error), c.result) << c.value;
+    if (c.result == ParseResult::Run) EXPECT_EQ(o.readAloud, c.readAloud) << c.value;
+    else EXPECT_NE(error.find("--read-aloud"), std::string::npos);
+  }
+  GameOptions plain;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine({"--headless"}, plain, error), ParseResult::Run);
+  EXPECT_FALSE(plain.readAloud.has_value()) << "the player's own switch decides";
+}
+
+TEST(CommandLine, ListsEveryPhraseWithItsClip) {
+  Outcome r = RunGame("--list-phrases");
+  EXPECT_EQ(r.code, 0);
+  std::istringstream in(r.output);
+  std::string line;
+  std::vector<std::string> texts;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(line.substr(0, tab), phrases::ClipName(line.substr(tab + 1)));
+    texts.push_back(line.substr(tab + 1));
+  }
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Alabama");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Which state's capital is Montpelier?"), texts.end());
+  EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << "each phrase once";
+  Outcome h = RunGame("--help");
+  for (const char* documented : {"--read-aloud", "--list-phrases", "FRAME key NAME", "Shift+Tab"})
+    EXPECT_NE(h.output.find(documented), std::string::npos) << documented;
 }
 
 }  // namespace
