@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fifty Up: entry point. Parses the command line, builds the engine and the game, runs.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGameMapIt.h"
 
 #include <algorithm>
@@ -284,6 +285,7 @@ void BonusGameMapIt::GameOver() {
   for (TavText* label : {lblScoreLabel.Get(), lblScore.Get(), lblScoreBestLabel.Get(), lblScoreBest.Get()})
     if (label) label->SetVisible(false, true);
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
   if (Button* exit = mcButtonExit) {
     exit->Hide();
     exit->ClearTarget();
@@ -327,8 +329,7 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - 134 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    const bool best = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
-    if (best && Score > 0) {
+    if (bNewBest && Score > 0) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), scoreY - 178 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -347,28 +348,11 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return "";
-  if (!(pY > MapBottom() && pY < MapTop())) return "";
+void BonusGameMapIt::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return;
+  if (!(pY > MapBottom() && pY < MapTop())) return;
   if (TapIsRight(pX, pY)) CorrectAnswer();
   else IncorrectAnswer();
-  return "";
 }
 
 std::string BonusGameMapIt::Command(const std::string& pCommand, const std::string& pParam1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "facts/Questions.h"
 
 #include <string>
@@ -117,7 +118,11 @@ std::string Questions::CreateQuestion(int pQtype) {
       answer = RandomItem(neighbours);
       sentence = "I am " + data->NameFromID(answer) + ", and I share a border with " + name + ".";
       choices.push_back(answer);
-      drawWrong(global::AddToList(neighbours, std::to_string(subject), ",", false), 3);
+      // States met only across water are not neighbours, yet a child who names one is not wrong.
+      std::string exclude = global::AddToList(neighbours, std::to_string(subject), ",", false);
+      const std::string water = data->WaterBorderStates(subject);
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -137,7 +142,11 @@ std::string Questions::CreateQuestion(int pQtype) {
         sentence = "I am " + name + ", and I share a border with Mexico.";
       }
       choices.push_back(answer);
-      drawWrong(all, 3);
+      // A state that meets Canada only in the Great Lakes is never offered as a wrong answer.
+      std::string exclude = all;
+      const std::string water = canada ? data->BorderCanadaByWater() : "";
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -149,6 +158,10 @@ std::string Questions::CreateQuestion(int pQtype) {
       const std::string landmark = global::GetRandomFromList(data->LandmarksFromID(answer), ",");
       question = landmark + " is a landmark of which state?";
       sentence = "I am " + data->NameFromID(answer) + ", and " + landmark + " is one of my landmarks.";
+      // The states its landmarks reach into are never offered as wrong answers.
+      choices.push_back(answer);
+      drawWrong(data->LandmarkStates(answer), 3);
+      defaultChoices = false;
       break;
     }
     case 9: {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the quiz questions of the stacking game: one multiple-choice question as a text
 // record of seven "|"-separated fields. Subjects do not repeat until 44 states were picked,

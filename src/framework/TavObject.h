@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every game object that lives in the scene: the driver, the services, screens,
 // sprites, texts, buttons and physical characters. It wraps one scene object and adds a tree

@@ -1,17 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/GameApp.h"
 
+#include "game/FrameTimes.h"
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "framework/MainCamera.h"
+#include "game/Desktop.h"
 #include "framework/global.h"
 #include "game/Report.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 
@@ -72,6 +77,14 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
+  --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
+                        simulation, prepare, submit and present/read-back milliseconds,
+                        draw batches, drawables and physics bodies
+  --questions N         print N quiz questions as the game makes them for the current
+                        player's question choices (all kinds when no player is chosen), one
+                        record per line: question|choices|answer|captions|sentence|type|abbrev;
+                        with --seed the same questions every time; then exit
+  --mute                start with the sound muted (M toggles it)
   --report PLAYER       write PLAYER's progress (a profile number 1-6 or a name) to the
                         files below instead of playing; the store is only read
   --report-file FILE    the report as one HTML page (with --report)
@@ -83,7 +96,10 @@ Touch script: one touch per line, "FRAME TYPE X Y" with FRAME the frame number (
 TYPE one of down, move, up (or 1, 2, 3) and X, Y in game pixels from the bottom-left corner
 of the game area. "FRAME back" presses the back key. Lines starting with # are comments.
 
-Keys: Escape is the back key; F11 toggles full screen.
+Keys: Escape is the back key; F11 toggles full screen; M mutes and unmutes.
+
+Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
+~/.local/state/fifty-up/fifty-up.log) in a window.
 )";
 }
 
@@ -105,6 +121,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       options.headless = true;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--mute") {
+      options.mute = true;
     } else if (a == "--dump-tree") {
       options.dumpTree = true;
     } else if (a == "--size") {
@@ -152,6 +170,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
       if (!value(i, a, options.assetDirectory)) return ParseResult::Error;
     } else if (a == "--start-screen") {
       if (!value(i, a, options.startScreen)) return ParseResult::Error;
+    } else if (a == "--frame-times") {
+      if (!value(i, a, options.frameTimes)) return ParseResult::Error;
+    } else if (a == "--questions") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (!ParseCount(v, options.questions)) {
+        error = "--questions wants a number of questions, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else if (a == "--report") {
@@ -197,13 +223,52 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void PrintQuestions(long long count, std::ostream& out) {
+  platform::SceneObject* so = platform::Engine::Get().GetScene().Find("Main");
+  Main* driver = so ? so->GetComponent<Main>() : nullptr;
+  if (!driver) return;
+  for (long long i = 0; i < count; ++i) out << driver->Command("CreateQuestion", "", "", "", "") << "\n";
+  out.flush();
+}
+
+namespace {
+int RunGameUnguarded(const GameOptions& options);
+}
+
 int RunGame(const GameOptions& options) {
   if (!options.reportPlayer.empty())
     return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
                       options.assetDirectory},
                      std::cerr);
+  // A failure while starting is told in a box with the log's place: a child's parent who
+  // started the game from a menu sees no terminal.
+  try {
+    return RunGameUnguarded(options);
+  } catch (const std::exception& e) {
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up stopped with an error: ") + e.what() +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
+    return 1;
+  }
+}
+
+namespace {
+int RunGameUnguarded(const GameOptions& options) {
+  const bool printQuestions = options.questions >= 0;
+  const bool windowed = !options.headless && !printQuestions;
+  platform::SetLogToStderr(true);
+  if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
+  const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
+  if (assets.empty()) {
+    std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
+    for (const std::string& place : platform::Resources::AssetDirectoryCandidates(options.assetDirectory))
+      message += "\n  " + place;
+    desktop::ShowStartupError(message, !options.headless);
+    return 1;
+  }
   platform::EngineConfig config;
-  config.headless = options.headless;
+  config.headless = options.headless || printQuestions;
   // Headless runs draw with offscreen OpenGL where it works (fast frames), else in software.
   config.headlessRenderer = platform::HeadlessRenderer::Auto;
   config.width = options.width;
@@ -211,13 +276,20 @@ int RunGame(const GameOptions& options) {
   config.fixedClock = options.frames >= 0;
   config.fullscreen = options.fullscreen;
   config.seed = options.seed;
-  config.assetDirectory = options.assetDirectory;
+  config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
-  platform::SetLogToStderr(true);
+  config.muted = options.mute;
+  if (windowed) {
+    config.windowIcon = assets + "/icons/fifty-up-128.png";
+    config.window = desktop::LoadWindowGeometry(options.dataDirectory);
+  }
   platform::Engine engine(config);
   if (!engine.Start()) {
-    std::fprintf(stderr, "Fifty Up could not start: %s\n",
-                 platform::LogLines().empty() ? "no display" : platform::LogLines().back().c_str());
+    const std::string& log = platform::LogFilePath();
+    desktop::ShowStartupError(std::string("Fifty Up could not start: ") +
+                                  (platform::LogLines().empty() ? "no display" : platform::LogLines().back()) +
+                                  (log.empty() ? "" : "\n\nThe log is " + log),
+                              !options.headless);
     return 1;
   }
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
@@ -231,8 +303,20 @@ int RunGame(const GameOptions& options) {
     }
     TouchScript::Install(std::move(touches));
   }
+  FrameTimes frameTimes;
+  if (!options.frameTimes.empty() && !frameTimes.Open(options.frameTimes)) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    return 2;
+  }
   DefineSpriteMaterials();
   BuildScene();
+  if (printQuestions) {
+    // One frame builds the driver's services and reads the current player's choices.
+    engine.RunFrame(false);
+    PrintQuestions(options.questions, std::cout);
+    return 0;
+  }
+  desktop::PauseWithWindow(engine);
 
   int failures = 0;
   auto shoot = [&](const std::string& path) {
@@ -247,9 +331,20 @@ int RunGame(const GameOptions& options) {
     engine.RunFrame(!options.headless || wanted);
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);
+    if (frameTimes.IsOpen()) {
+      const Main* main = Main::Instance();
+      frameTimes.Write(engine.LastFrameTiming(), main ? main->CurrentScreenName : "",
+                       platform::PhysicsWorld::Get().Stats().bodies);
+    }
   }
   for (const ScreenshotRequest& r : options.screenshots)
     if (r.frame < 0 || (options.frames >= 0 && r.frame >= options.frames)) shoot(r.path);
   if (options.dumpTree) DumpTree(std::cout);
+  if (!frameTimes.Close()) {
+    std::fprintf(stderr, "fifty-up: could not write the frame times to %s\n", options.frameTimes.c_str());
+    ++failures;
+  }
+  desktop::SaveWindowGeometry(engine);
   return failures ? 1 : 0;
 }
+}  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
 #include "bonus/BonusGameCapital.h"

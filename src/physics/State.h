@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state of the union as a character: its picture, at its true size relative to every other
 // state, with a pair of eyes and a mouth placed from its record in the state table. It looks at

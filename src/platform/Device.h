@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game may ask of the device: screen size, safe area, model, processors, local time,
 // and the one shared random generator (seedable so tests and screenshots repeat).

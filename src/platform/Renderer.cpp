@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Renderer.h"
 
 #include <SDL_image.h>
@@ -212,7 +213,10 @@ void Renderer::Submit() {
     SDL_RenderGeometry(r, gpu, verts, b.vertexCount, indices_.data() + b.firstIndex, b.indexCount);
   }
   SDL_RenderFlush(r);
-  if (impl_->present) SDL_RenderPresent(r);
+}
+
+void Renderer::Present() {
+  if (impl_->sdl && impl_->present) SDL_RenderPresent(impl_->sdl);
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb) const {

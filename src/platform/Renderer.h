@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
 // camera and drawn later; ties in creation order), batching consecutive draws that share a
@@ -36,11 +37,13 @@ class Renderer {
 
   // Builds this frame's triangles (sorting and batching) without drawing them.
   void Prepare(const Scene& scene, const Camera* camera);
-  // Submits what Prepare built and presents it (on a window).
+  // Submits what Prepare built, then shows it (on a window; nothing elsewhere).
   void Submit();
+  void Present();
   void Render(const Scene& scene, const Camera* camera) {
     Prepare(scene, camera);
     Submit();
+    Present();
   }
   const RenderStats& Stats() const { return stats_; }
 

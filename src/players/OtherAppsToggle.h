@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Other Apps" switch of the settings screen: a button picture whose caption names whether
 // the maker's other apps and news are shown ("Other Apps: SHOW") or hidden ("Other Apps: HIDE").

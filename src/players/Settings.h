@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings screen: switches for the music and the sound effects that name their current
 // state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application driver: the root of the game's object tree. It configures the process,
 // loads the sprite materials, builds the letterbox bars and the services, and owns the

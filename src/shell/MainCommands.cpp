@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's answer to the commands that climb the object tree: navigation, random numbers,
 // state facts, the store, profiles, progress, scores, settings and sound. Every parameter and
 // every answer is a string; a command outside the vocabulary answers "" and changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The home screen: a landmark picture, the logo sliding in from the left as a fixed body the
 // falling stars bounce off, four large buttons sliding in from the right, the information and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the game remembers between runs: the current profile, each profile's name, chosen
 // state, collected states, high scores, question choices, instruction and first-time flags, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed touches for headless runs: "FRAME down|move|up X Y" (or types 1, 2, 3) in game pixels
 // from the bottom-left corner of the game area, and "FRAME back" for the back key. The mouse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel over the stacking game once the tower has reached the line. It darkens the screen,
 // slides up a results box and reveals the stack height (counted live while the game measures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stackgame/StackGame.h"
 
 #include <algorithm>
@@ -168,7 +169,6 @@ void StackGame::NextQuestion() {
 }
 
 void StackGame::BuildState(const std::string& pStepName) {
-  const float s = global::ScreenScale();
   const int i = global::ParseInt(global::GetFromList(pStepName, 2, "-"));
   const int id = global::ParseInt(global::GetFromList(pStepName, 3, "-"));
   const bool captions = global::GetFromList(pStepName, 5, "-") != "NO";
@@ -178,8 +178,13 @@ void StackGame::BuildState(const std::string& pStepName) {
   state->Set(this, id, true);
   AddChild(state, right ? kLayerRightChoice : kLayerFirstChoice + static_cast<float>(i), true);
   state->SetVisible(false, true);
-  state->SetScale(state->ScaleToFitBox(global::ChoiceBoxWidth() * 0.88f, global::ChoiceBoxHeight() * 0.76f));
-  state->BounceTo(global::StateBoxX(i + 1), global::StateBoxY() + (captions ? 9 * s : 0), true, 0.2f);
+  // The shape stands above the name in its box (the name may take two lines).
+  QuestionBox* box = mcQuestionBox;
+  const QuestionBox::StateRoom room =
+      box && captions ? box->RoomForState(i + 1)
+                      : QuestionBox::StateRoom{global::StateBoxY(), global::ChoiceBoxHeight() * 0.76f};
+  state->SetScale(state->ScaleToFitBox(QuestionBox::BoxPictureWidth() * 0.88f, room.height));
+  state->BounceTo(global::StateBoxX(i + 1), room.centreY, true, 0.2f);
   if (::State* old = aryStateChoices[static_cast<std::size_t>(i)]) RemoveChild(old, true);
   aryStateChoices[static_cast<std::size_t>(i)] = state;
 }

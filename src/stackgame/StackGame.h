@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main game, one level a visit. A countdown raises the pedestal with the player's name and
 // lowers the checkered line (higher the more states the player has earned). Then questions

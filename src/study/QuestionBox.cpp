@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/QuestionBox.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ constexpr float kFlagMaxShare = 0.9f;      // and never wider than this share of
 constexpr float kFullBoxWidth = 168.3f;    // an answer box at full size, on a 1024-pixel screen
 constexpr float kBubbleEdge = 8;           // the bubble keeps this far from the game area's sides
 constexpr float kRowEdge = 2;              // a narrowed row of boxes keeps this far from the sides
+constexpr float kPanelTopGap = 2;          // the resting panel's top border keeps this far under the edge
+constexpr float kCaptionRoom = 0.94f;      // a name may take this share of its box's width
+constexpr float kStateShare = 0.76f;       // a state shape is at most this share of its box's height
+constexpr float kStateTopMargin = 0.06f;   // and keeps this share of it clear under the box's top
 constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
 
 // A sprite part of the question box: picture, layer, resolution factor, hidden; its timeline
@@ -69,6 +74,36 @@ float QuestionBox::SlotX(int pBox) { return std::trunc(global::StateBoxX(pBox));
 float QuestionBox::BoxPictureWidth() {
   const float span = global::StateBoxX(kBoxes) - global::StateBoxX(1);
   return std::min(global::ChoiceBoxWidth(), global::GameWidth() - span - 2 * global::Conv(kRowEdge));
+}
+
+float QuestionBox::CaptionScale() { return std::max(0.22f * global::ScreenScale(), global::ReadableTextScale()); }
+
+// A name too wide for its box goes onto two lines at the blank nearest its middle; a single
+// word still too wide (on a slim phone) shrinks to the box.
+void QuestionBox::FitCaption(TavText* pCaption, const std::string& pName) {
+  const float room = BoxPictureWidth() * kCaptionRoom;
+  pCaption->SetScale(CaptionScale());
+  pCaption->SetText(pName);
+  if (pCaption->TextWidth() <= room) return;
+  std::size_t best = std::string::npos;
+  for (std::size_t i = pName.find(' '); i != std::string::npos; i = pName.find(' ', i + 1))
+    if (best == std::string::npos ||
+        std::abs(static_cast<float>(i) - pName.size() * 0.5f) < std::abs(static_cast<float>(best) - pName.size() * 0.5f))
+      best = i;
+  if (best != std::string::npos) pCaption->SetText(pName.substr(0, best) + "\n" + pName.substr(best + 1));
+  const float width = pCaption->TextWidth();
+  if (width > room) pCaption->SetScale(pCaption->CurrScale * room / width);
+}
+
+QuestionBox::StateRoom QuestionBox::RoomForState(int pBox) const {
+  const float y = global::StateBoxY(), h = global::ChoiceBoxHeight();
+  TavText* caption = Caption(pBox);
+  if (!bShowCaptions || !caption) return {y, h * kStateShare};
+  // From just above the name to just under the box's top edge.
+  const float top = y + h * 0.5f - h * kStateTopMargin;
+  const float bottom = caption->CurrY + caption->TextHeight() + 2 * global::ScreenScale();
+  const float height = std::min(h * kStateShare, top - bottom);
+  return {(top + bottom) * 0.5f, height};
 }
 
 int QuestionBox::BoxAt(float pX, float pY) {
@@ -145,7 +180,7 @@ void QuestionBox::Set(TavObject* pParent) {
   lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kWrapChars, 0.29f * s);
   for (int n = 1; n <= kBoxes; ++n)
     lblState[static_cast<std::size_t>(n - 1)] =
-        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 14, -1, 0.22f * s);
+        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 15, -1, CaptionScale());
 
   aryChoices.fill(0);
   AnswerChosen = false;
@@ -184,7 +219,9 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
 
   tQuestion = pTime * 0.5f;
   const float s = global::ScreenScale();
-  const float restY = global::Y(100) - QuestionBoxHeight * 0.5f + 4 - 0.8f * global::SafeSpaceMarginTop();
+  // The panel rests with its whole top border on the screen, just under the top edge.
+  const float restY =
+      global::Y(100) - QuestionBoxHeight * 0.5f - kPanelTopGap * s - 0.8f * global::SafeSpaceMarginTop();
 
   // The panel slides down from just above the top edge.
   if (TavSprite* panel = mcQuestionBox) {
@@ -219,7 +256,7 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
       caption->SetVisible(false, true);
       if (bShowCaptions) {
         caption->SetXY(slotX, y + static_cast<float>(StateBackHeight) / -2.1f + 6 * s);
-        caption->SetText(names[static_cast<std::size_t>(n - 1)]);
+        FitCaption(caption, names[static_cast<std::size_t>(n - 1)]);
       }
     }
     if (TavSprite* shadow = Shadow(n)) shadow->SetVisible(false, true);

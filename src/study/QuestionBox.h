@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quiz question of the stacking game: a panel that slides down from the top edge with the
 // question, four answer boxes in a row beneath it (with the states' names under them unless
@@ -68,12 +69,21 @@ class QuestionBox : public TavObject {
   // How wide the box pictures are drawn: the answer box width, less on a screen so slim that
   // the row would not fit in the game area.
   static float BoxPictureWidth();
+  // The scale of the names under the boxes: readable by a child on every screen.
+  static float CaptionScale();
+  // Where a state shape stands in box n (1..4) of the question shown: the centre height and
+  // the tallest it may be, above the box's name when names are shown.
+  struct StateRoom {
+    float centreY, height;
+  };
+  StateRoom RoomForState(int pBox) const;
 
  private:
   TavSprite* Box(int pBox) const;
   void FitBoxPicture(TavSprite* pPicture);
   TavSprite* Shadow(int pBox) const;
   TavText* Caption(int pBox) const;
+  void FitCaption(TavText* pCaption, const std::string& pName);
   void StateShown(int pBox);
   void Blink(TavSprite* pMarker, const std::string& pPrefix);
   void RemoveFlag();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information screen, headless on the real game: the version from the driver beside the
 // logo, four credit sections inside their frame on a tablet and a tall phone, the credits
 // naming what the game is built from, the cross-fade leaving the credits to their own fade,
@@ -15,13 +16,7 @@
 
 namespace {
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Info";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Info"); }
 
 // Runs the game past the splash until the information screen is up and its credits shown.
 Info* OpenInfo(GameHarness& game) {
@@ -35,17 +30,7 @@ std::vector<TavText*> CreditTexts(Info* info) {
           info->lblBetaTesters, info->lblBetaTestersValue, info->lblMoreInfo, info->lblMoreInfoValue};
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 TEST(InfoScenario, TheCreditsSitInsideTheirFrameOnATabletAndATallPhone) {
   struct Size { int width, height; };

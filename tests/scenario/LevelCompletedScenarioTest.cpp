@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-completed panel over a real stacking game: the figures and the 60 % rule, the draw
 // of a state not yet earned recorded at once, the roulette stopping on it, the worried state
 // and its bubble when too few answers were right, the funny face after the roulette, and the
@@ -18,13 +19,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Opens the stacking game for player 3 with the first pAchieved states earned, and wins the
 // level at once with pRight of pAsked answers right.
@@ -46,11 +41,7 @@ LevelCompleted* WinLevel(GameHarness& game, int pRight, int pAsked, int pAchieve
   return sg->mcLevelCompleted;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("stackgame-gallery"); }
 
 TEST(LevelCompletedFigures, PerMilleAndTheShownPercentage) {
   struct Case { int right, asked; float perMille; const char* shown; };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stacking game played headless on the real game by a named player: the countdown and the
 // line's height, answering right (the state handed over, dragged, turned and dropped on the
 // pedestal) and wrong (counted, the next question later), a whole level won by stacking states
@@ -40,13 +41,7 @@ StackGame* OpenGame(GameHarness& game, const Options& o = {}) {
   return dynamic_cast<StackGame*>(driver->CurrentScreen.Get());
 }
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Touches through the driver, as the controls deliver them (game pixels plus the letterbox).
 void Touch(GameHarness& game, int pType, float pX, float pY) {
@@ -106,11 +101,7 @@ void PressDrop(GameHarness& game, StackGame* sg) {
   Tap(game, drop->CurrX, drop->CurrY);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("stackgame-gallery"); }
 
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);

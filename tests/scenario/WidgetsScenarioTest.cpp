@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common widgets in the running game, headless on a fixed 60 fps clock, with touches
 // played through the mouse at real positions: touch boxes and their margins, sliding off a
 // button, disabled and hidden buttons, the popup's button row on several screens, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds everything about the 50 states from one set of boundaries and one hand-written
 // fact file, so pictures, table and maps always agree:
 //   assets/images/<Name>LowRes.png   the state characters' pictures
@@ -47,7 +48,12 @@ const problems = [];
 // 1. Facts.
 const states = checkFacts(facts);
 const byAbbrev = new Map(states.map((s) => [s.abbrev, s]));
-for (const s of states) s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+const idsOf = (list) => (list ?? []).map((b) => byAbbrev.get(b).id).sort((a, b) => a - b);
+for (const s of states) {
+  s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+  s.waterIds = idsOf(s.waterBorders);
+  s.landmarkTouchIds = idsOf(s.landmarkTouches);
+}
 
 // 2. Geography.
 const geo = loadStates(states.map((s) => s.name));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The national maps: "Map" (768 x 538, the collection map and the Learn screen),
 // "Map2" (768 x 818, Map It) and "NewEnglandBackground" (the zoomed north-east panel of
 // the collection map). The lower 48 are drawn from the national projection, so borders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in table of the 50 states, as the game loads it, and the lists derived from it.
 #include <gtest/gtest.h>
 

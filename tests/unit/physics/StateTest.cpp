@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A state as a character: built from its record at its true relative size, its face placed from
 // the record, its body from the outline, at rest after 61 still frames, bump sounds by speed,
 // funny faces one at a time, bouncing into place and fading out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player data service on a real store file: defaults of a fresh installation, key names,
 // every setter on disk when it returns, the collection that starts over after 50 states, the
 // record rules of the four bonus games, first-time flags, clearing a profile, the counters and

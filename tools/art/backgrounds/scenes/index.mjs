@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture this step makes: name, 1x size, whether a LowRes file is written, its kind
 // (for the review sheet) and, for landmarks, the caption the game prints over it.
 import { svgDoc } from '../lib/svg.mjs';
