@@ -289,6 +289,10 @@ int RunGameUnguarded(const GameOptions& options);
 }
 
 int RunGame(const GameOptions& options) {
+  if (!options.reportPlayer.empty())
+    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
+                      options.assetDirectory},
+                     std::cerr);
   // A failure while starting is told in a box with the log's place: a child's parent who
   // started the game from a menu sees no terminal.
   try {
@@ -312,10 +316,6 @@ int RunGameUnguarded(const GameOptions& options) {
     return 0;
   }
   Sounds::ReadAloudOverride() = options.readAloud;
-  if (!options.reportPlayer.empty())
-    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
-                      options.assetDirectory},
-                     std::cerr);
   const bool printQuestions = options.questions >= 0;
   const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);

@@ -152,7 +152,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       // On a short screen the column of switches runs down to "Back": "Edit Players" then
       // sits halfway between the last switch and "Back" instead of under it.
       Button* edit = mcButtonEditPlayers;
-      OtherAppsToggle* apps = mcButtonOtherApps;
+      AASettingsButton* apps = mcButtonOtherApps;
       const float backTop = b->CurrY + b->CurrHeight() / 2;
       if (edit && apps && edit->CurrY - edit->CurrHeight() / 2 < backTop + gap)
         edit->SetXY(global::X(50), (apps->CurrY - apps->CurrHeight() / 2 + backTop) / 2);
