@@ -9,6 +9,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "facts/Phrases.h"
+#include "facts/StateData.h"
 #include "framework/MainCamera.h"
 #include "game/Desktop.h"
 #include "framework/global.h"
@@ -21,6 +23,7 @@
 #include "platform/Web.h"
 #include "promotion/AppAutomation.h"
 #include "shell/Main.h"
+#include "shell/Sounds.h"
 #include "shell/TouchScript.h"
 
 namespace {
@@ -94,8 +97,8 @@ std::string UsageText() {
   --fullscreen          start in full screen (F11 toggles it)
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
-                        draw batches, drawables, physics bodies and the monotonic
-                        clock in milliseconds
+                        draw batches, drawables, physics bodies, the monotonic clock
+                        in milliseconds and the overdraw (screen area drawn, in screens)
   --questions N         print N quiz questions as the game makes them for the current
                         player's question choices (all kinds when no player is chosen), one
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
@@ -107,14 +110,21 @@ std::string UsageText() {
   --report-csv FILE     the player's fact memory as CSV, one row per fact (with --report)
   --promotion-url URL   the promotion feed to fetch the maker's apps and news from
                         (http:// or https://); without it nothing is fetched
+  --read-aloud on|off   read the game's words aloud, or not, whatever the player's setting
+  --list-phrases        print every phrase the voice can say (clip name, tab, text) and exit
   --help                show this text
   --version             print the version
 
 Touch script: one touch per line, "FRAME TYPE X Y" with FRAME the frame number (from 0),
 TYPE one of down, move, up (or 1, 2, 3) and X, Y in game pixels from the bottom-left corner
-of the game area. "FRAME back" presses the back key. Lines starting with # are comments.
+of the game area. "FRAME back" presses the back key; "FRAME key NAME" presses a key by its SDL
+name (Tab, Shift+Tab, Left, Right, Up, Down, Return, Space, Q, E, PageUp, PageDown, Backspace,
+a letter). Lines starting with # are comments.
 
-Keys: Escape is the back key; F11 toggles full screen; M mutes and unmutes.
+Keys: Tab and Shift+Tab or the arrow keys move the yellow focus ring, Return or Space presses
+what it is on. Holding a state in the stacking game: the arrow keys move it, Q and E (or PageUp
+and PageDown) turn it, Return drops it. Escape is the back key; F11 toggles full screen; M mutes
+and unmutes.
 
 Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
 ~/.local/state/fifty-up/fifty-up.log) in a window.
@@ -206,6 +216,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--promotion-url wants an http:// or https:// address, not \"" + options.promotionUrl + "\"";
         return ParseResult::Error;
       }
+    } else if (a == "--read-aloud") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (v != "on" && v != "off") {
+        error = "--read-aloud wants on or off, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
+      options.readAloud = v == "on";
+    } else if (a == "--list-phrases") {
+      options.listPhrases = true;
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else if (a == "--report") {
@@ -251,6 +270,12 @@ void BuildScene() {
   engine.CreateObject("Main")->AddComponent<Main>();
 }
 
+void ListPhrases(std::ostream& out) {
+  StateData data;
+  data.Set(nullptr, global::VersionMajor(), global::VersionMinor(), global::VersionPatch());
+  for (const std::string& phrase : phrases::All(data)) out << phrases::ClipName(phrase) << '\t' << phrase << '\n';
+}
+
 void PrintQuestions(long long count, std::ostream& out) {
   platform::SceneObject* so = platform::Engine::Get().GetScene().Find("Main");
   Main* driver = so ? so->GetComponent<Main>() : nullptr;
@@ -264,6 +289,10 @@ int RunGameUnguarded(const GameOptions& options);
 }
 
 int RunGame(const GameOptions& options) {
+  if (!options.reportPlayer.empty())
+    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
+                      options.assetDirectory},
+                     std::cerr);
   // A failure while starting is told in a box with the log's place: a child's parent who
   // started the game from a menu sees no terminal.
   try {
@@ -282,14 +311,24 @@ int RunGame(const GameOptions& options) {
 
 namespace {
 int RunGameUnguarded(const GameOptions& options) {
-  if (!options.reportPlayer.empty())
-    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
-                      options.assetDirectory},
-                     std::cerr);
+  if (options.listPhrases) {
+    ListPhrases(std::cout);
+    return 0;
+  }
+  Sounds::ReadAloudOverride() = options.readAloud;
   const bool printQuestions = options.questions >= 0;
   const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
   if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
+  // A folder named on the command line must keep the progress on disk; only the default one
+  // falls back to memory, where a child could not do anything about it.
+  if (!options.dataDirectory.empty()) {
+    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
   if (assets.empty()) {
     std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
@@ -310,15 +349,6 @@ int RunGameUnguarded(const GameOptions& options) {
   config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
   config.muted = options.mute;
-  // A folder named on the command line must keep the progress on disk; only the default one
-  // falls back to memory, where a child could not do anything about it.
-  if (!options.dataDirectory.empty()) {
-    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
-      return 2;
-    }
-  }
   if (windowed) {
     config.windowIcon = assets + "/icons/fifty-up-128.png";
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);

@@ -38,6 +38,10 @@ void KeepGlDriverLoaded() {
   (void)kept;
 }
 
+bool IsArrowKey(SDL_Keycode key) {
+  return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
 std::string KeyName(SDL_Keycode key) {
   const char* n = SDL_GetKeyName(key);
   return n ? n : "";
@@ -311,12 +315,14 @@ void Engine::PollEvents() {
           }
           break;
         case SDL_KEYDOWN:
-          if (e.key.repeat) break;
+          // A held arrow key repeats (it moves things step by step); other keys press once.
+          if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
           if (e.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();
             break;
           }
-          input_.KeyDown(KeyName(e.key.keysym.sym),
+          input_.KeyDown((e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) ? "Shift+" : "") +
+                             KeyName(e.key.keysym.sym),
                          e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
           break;
         case SDL_TEXTINPUT:

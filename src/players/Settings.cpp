@@ -18,8 +18,8 @@ void Settings::Set(TavObject* pParent, const std::string& pData1, const std::str
   AddChild(background, 0, true);
   mcBackground = background;
 
-  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonOtherApps",
-                           "BuildButtonEditPlayers", "BuildButtonBack", "BuildButtonProgress"})
+  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonReadAloud",
+                           "BuildButtonOtherApps", "BuildButtonEditPlayers", "BuildButtonBack", "BuildButtonProgress"})
     AddTarget(std::string(step) + ",0.02,linear", false);
 }
 
@@ -60,6 +60,11 @@ void Settings::UpdateSoundButtons() {
     sound->SetText(text);
     sound->SetValue(text);
   }
+  if (Button* read = mcButtonReadAloud) {
+    const std::string text = Ask("GetReadAloud") == "NO" ? "Read Aloud: OFF" : "Read Aloud: ON";
+    read->SetText(text);
+    read->SetValue(text);
+  }
 }
 
 std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
@@ -70,6 +75,7 @@ std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     return "";
   }
   for (TavObject* b : {static_cast<TavObject*>(mcButtonMusic.Get()), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonReadAloud.Get()),
                        static_cast<TavObject*>(mcButtonOtherApps.Get()),
                        static_cast<TavObject*>(mcButtonEditPlayers.Get()), static_cast<TavObject*>(mcButtonBack.Get()),
                        static_cast<TavObject*>(mcButtonProgress.Get())})
@@ -95,6 +101,11 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       if (Button* music = mcButtonMusic) b->SetXY(global::X(50), music->CurrY - music->CurrHeight() - gap);
       mcButtonSound = b;
       UpdateSoundButtons();
+    } else if (step == "BuildButtonReadAloud") {
+      Button* b = BuildButton("Read Aloud: ON");
+      if (Button* sound = mcButtonSound) b->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      mcButtonReadAloud = b;
+      UpdateSoundButtons();
     } else if (step == "BuildButtonOtherApps") {
       AASettingsButton* toggle = NewObject<AASettingsButton>("Settings: Button Other Apps");
       // Its caption is sized by the screen height, the buttons' captions by the button width:
@@ -103,7 +114,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f) * narrowing, -global::Conv(2), -1,
                   -1);
       AddChild(toggle, 5, true);
-      if (Button* sound = mcButtonSound) toggle->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      if (Button* above = mcButtonReadAloud) toggle->SetXY(global::X(50), above->CurrY - above->CurrHeight() - gap);
       toggle->SetAlpha(0);
       toggle->FadeUp(0.5f, -1);
       mcButtonOtherApps = toggle;
@@ -138,6 +149,13 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       b->SetWidth(fWidth, true);
       b->SetXY(global::X(50), global::BottomMargin() + b->CurrHeight() / 2 + global::Conv(10));
       mcButtonBack = b;
+      // On a short screen the column of switches runs down to "Back": "Edit Players" then
+      // sits halfway between the last switch and "Back" instead of under it.
+      Button* edit = mcButtonEditPlayers;
+      AASettingsButton* apps = mcButtonOtherApps;
+      const float backTop = b->CurrY + b->CurrHeight() / 2;
+      if (edit && apps && edit->CurrY - edit->CurrHeight() / 2 < backTop + gap)
+        edit->SetXY(global::X(50), (apps->CurrY - apps->CurrHeight() / 2 + backTop) / 2);
     }
     return "";
   }
@@ -164,6 +182,13 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       UpdateSoundButtons();
     } else if (value == "Sounds: OFF") {
       Ask("SetSound", "YES");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: ON") {
+      Ask("sound", "Speak", "");  // silence at once
+      Ask("SetReadAloud", "NO");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: OFF") {
+      Ask("SetReadAloud", "YES");
       UpdateSoundButtons();
     } else if (value == "Edit Players") {
       NewScreen("Edit Players");

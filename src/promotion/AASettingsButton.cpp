@@ -57,6 +57,12 @@ float AASettingsButton::CurrHeight() {
   return picture ? picture->CurrHeight() * CurrScaleY : 0;
 }
 
+void AASettingsButton::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (CurrAlpha <= 0.05f) return;
+  pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(), CurrWidth(),
+                      CurrHeight(), "Other Apps"});
+}
+
 std::string AASettingsButton::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject* parent = Parent;
   if (pType != 1 || !parent || !CurrVisible || !VisibleFromParent) return "";

@@ -34,5 +34,6 @@ class AASettingsButton : public TavObject {
   float CurrWidth() override;
   float CurrHeight() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   const char* ClassName() const override { return "AASettingsButton"; }
 };

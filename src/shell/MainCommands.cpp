@@ -188,6 +188,11 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       if (Sounds* s = m.oSounds) s->MusicOn = IsYes(p.p1);
       return std::string();
     };
+    t["GetReadAloud"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetReadAloud()); };
+    t["SetReadAloud"] = [](PlayerData& d, Main&, const Params& p) {
+      d.SetReadAloud(IsYes(p.p1));
+      return std::string();
+    };
     t["GetSound"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetSound()); };
     t["SetSound"] = [](PlayerData& d, Main& m, const Params& p) {
       d.SetSound(IsYes(p.p1));

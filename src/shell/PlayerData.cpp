@@ -128,6 +128,7 @@ void PlayerData::ClearProfile(int pProfile) {
   for (const char* name : kInstructionNames) items.push_back(std::string("ShowInstructions") + name);
   items.push_back("HighScoreMapIt");
   items.push_back("QuestionChoices");
+  items.push_back("ReadAloud");
   for (const char* setting : kFirstTimeSettings) items.push_back(std::string("Setting-") + setting);
   for (const char* game : {"HighScorePileUp", "HighScorePuzzler", "HighScoreCapitalDrop"})
     for (int d = 1; d <= kDifficulties; ++d) items.push_back(Difficulty(game, d));
@@ -300,6 +301,8 @@ bool PlayerData::GetMusic() { return GetKey(kMusicKey) != kNo; }
 void PlayerData::SetMusic(bool pMusicOn) { SetKey(kMusicKey, pMusicOn ? kYes : kNo, true); }
 bool PlayerData::GetSound() { return GetKey(kSoundKey) != kNo; }
 void PlayerData::SetSound(bool pSoundOn) { SetKey(kSoundKey, pSoundOn ? kYes : kNo, true); }
+bool PlayerData::GetReadAloud() { return GetKey(CurrentKey("ReadAloud")) != kNo; }
+void PlayerData::SetReadAloud(bool pReadAloudOn) { SetKey(CurrentKey("ReadAloud"), pReadAloudOn ? kYes : kNo, true); }
 
 // ---------------------------------------------------------------- counters
 

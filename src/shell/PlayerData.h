@@ -133,6 +133,10 @@ class PlayerData : public TavObject {
   void SetMusic(bool pMusicOn);
   bool GetSound();
   void SetSound(bool pSoundOn);
+  // Whether the game reads its words aloud for the current player: on unless the player
+  // switched it off, so a new player who cannot read yet hears everything without help.
+  bool GetReadAloud();
+  void SetReadAloud(bool pReadAloudOn);
 
   // ---- Counters (the profile is a parameter) ----
   int GamesPlayed(int pProfile);

@@ -37,6 +37,17 @@ bool TouchScript::Parse(const std::string& text, std::vector<ScriptedTouch>& out
     int frame = 0;
     if (!global::TryParseInt(frameText, frame) || frame < 0) return fail("the frame must be a whole number from 0");
     t.frame = frame;
+    if (kindText == "key") {
+      // The name is the rest of the line: SDL's names may hold a blank ("Page Up").
+      std::string name = line.substr(line.find("key", line.find(frameText) + frameText.size()) + 3);
+      name.erase(0, name.find_first_not_of(" \t"));
+      name.erase(name.find_last_not_of(" \t") + 1);
+      if (name.empty()) return fail("\"key\" needs a key name such as Tab, Return or Left");
+      t.kind = ScriptedTouch::Kind::Key;
+      t.key = name;
+      out.push_back(t);
+      continue;
+    }
     if (kindText == "back") {
       if (!xText.empty()) return fail("\"back\" takes no position");
       t.kind = ScriptedTouch::Kind::Back;
@@ -46,7 +57,7 @@ bool TouchScript::Parse(const std::string& text, std::vector<ScriptedTouch>& out
     if (kindText == "down" || kindText == "1") t.kind = ScriptedTouch::Kind::Down;
     else if (kindText == "move" || kindText == "2") t.kind = ScriptedTouch::Kind::Move;
     else if (kindText == "up" || kindText == "3") t.kind = ScriptedTouch::Kind::Up;
-    else return fail("the type must be down, move, up or back");
+    else return fail("the type must be down, move, up, back or key");
     if (!global::TryParseFloat(xText, t.x) || !global::TryParseFloat(yText, t.y) || !extra.empty())
       return fail("a touch needs X and Y in game pixels");
     out.push_back(t);
@@ -107,6 +118,7 @@ void TouchScript::Install(std::vector<ScriptedTouch> touches) {
         case ScriptedTouch::Kind::Move: input.MouseMoved(x, y); break;
         case ScriptedTouch::Kind::Up: input.MouseButton(false, x, y); break;
         case ScriptedTouch::Kind::Back: input.KeyDown("Escape", true); break;
+        case ScriptedTouch::Kind::Key: input.KeyDown(t.key, t.key == "Escape"); break;
       }
     }
   });

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed touches for headless runs: "FRAME down|move|up X Y" (or types 1, 2, 3) in game pixels
-// from the bottom-left corner of the game area, and "FRAME back" for the back key. The mouse
-// plays them, so they reach the game exactly as a player's clicks do.
+// from the bottom-left corner of the game area, "FRAME back" for the back key and "FRAME key
+// NAME" for a key by its SDL name ("Tab", "Shift+Tab", "Return", "Space", "Left", "Q", "PageUp",
+// "Keypad Enter"). The mouse and the keyboard play them, so they reach the game exactly as a player's
+// clicks and keys do.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 struct ScriptedTouch {
-  enum class Kind { Down, Move, Up, Back };
+  enum class Kind { Down, Move, Up, Back, Key };
   long long frame = 0;
   Kind kind = Kind::Down;
   float x = 0, y = 0;
+  std::string key;  // Kind::Key: the key's name
 };
 
 class TouchScript {

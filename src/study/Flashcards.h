@@ -39,17 +39,22 @@ class Flashcards : public GameScreen {
   Ref<TavSprite> mcFlashcard;
   Ref<::State> mcState;
   Ref<TavSprite> mcFlag;
+  Ref<TavSprite> mcFlagBorder;  // a thin dark frame that follows the flag, so white fields show
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
   // Under the Canada mark when the state meets Canada only across the Great Lakes.
   Ref<TavText> lblCanadaByWater;
   Ref<Button> mcButtonPrev, mcButtonNext, mcButtonMainMenu;
+  Ref<Button> mcButtonSpeak;  // reads the card's facts aloud
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   // Puts CurrentStateIndex on the card.
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void Update() override;
+  // The map tile (to My States) and the flag (to see it large) are what a tap opens.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;
@@ -70,6 +75,8 @@ class Flashcards : public GameScreen {
   void BuildHeader();
   void BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRight);
   void BuildButtonMainMenu();
+  void BuildButtonSpeak();
+  void ReadCard();
   void BuildFlashcard();
   void ShowText(Ref<TavText>& pSlot, const std::string& pStep, const std::string& pText);
   void BuildText(const std::string& pStep, const std::string& pText);
