@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
+#include "shell/QuenSplash.h"
 #include "shell/TouchScript.h"
 
 namespace {
@@ -203,6 +204,8 @@ int RunGame(const GameOptions& options) {
   config.dataDirectory = options.dataDirectory;
   platform::SetLogToStderr(true);
   platform::Engine engine(config);
+  // The splash's picture decodes while the window and the renderer are made.
+  engine.GetResources().Prefetch(QuenSplash::FirstPictures());
   if (!engine.Start()) {
     std::fprintf(stderr, "Fifty Up could not start: %s\n",
                  platform::LogLines().empty() ? "no display" : platform::LogLines().back().c_str());
