@@ -36,6 +36,7 @@ class Main : public TavObject {
   Ref<Controls> mcControls;
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
+  void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
   Ref<AppAutomation> mcAppAutomation;
   std::string CurrentScreenName;
