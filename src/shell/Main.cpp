@@ -87,7 +87,11 @@ void Main::Start() {
 // renderer keeps the first frame and clears around it in the background colour).
 void Main::UseLetterboxBlueAsBackground() {
   platform::Engine& engine = platform::Engine::Get();
+  // The camera object may not have started yet: it is found by name, as it finds itself.
   platform::Camera* camera = engine.MainCamera();
+  if (!camera)
+    if (platform::SceneObject* cameraObject = engine.Find("Camera"))
+      camera = cameraObject->GetComponent<platform::Camera>();
   const std::shared_ptr<platform::Texture> blue = engine.GetResources().LoadTexture("BlueSquare");
   if (!camera || !blue || blue->Width() <= 0 || blue->Height() <= 0) return;
   const std::uint32_t rgba = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
