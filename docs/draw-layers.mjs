@@ -31,12 +31,13 @@ const notes = {
   players: 'profiles, settings',
   promotion: 'promotion screen',
   game: 'screen table, command line, program',
+  feed: 'the promotion feed server program',
 };
 const rows = Math.max(...row.values()) + 1;
 const boxW = 230, boxH = 56, gapX = 20, gapY = 34, margin = 24;
 // The screens that build on each other stand in the left column, the independent ones to the
 // right, and the shared layers in the middle, so that no line crosses a box.
-const column = { study: 0, stackgame: 0, bonus: 0, players: 1, promotion: 2 };
+const column = { study: 0, stackgame: 0, bonus: 0, players: 1, promotion: 2, feed: 2 };
 const columns = 3;
 const width = margin * 2 + columns * boxW + (columns - 1) * gapX;
 const height = margin * 2 + rows * boxH + (rows - 1) * gapY + 30;

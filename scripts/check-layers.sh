@@ -16,9 +16,10 @@ declare -A allowed=(
   [study]="shell physics facts framework platform"
   [stackgame]="study shell physics facts framework platform"
   [bonus]="stackgame study shell physics facts framework platform"
-  [players]="shell physics facts framework platform"
+  [players]="promotion shell physics facts framework platform"
   [promotion]="shell physics facts framework platform"
   [game]="bonus stackgame study players promotion shell physics facts framework platform"
+  [feed]="promotion shell physics facts framework platform"
 )
 
 status=0

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the game as Debian's packaging would (build type None, the flags of dpkg-buildflags,
-# no tests), makes the .deb with cpack, installs it with apt-get, checks that the installed
-# game draws the main menu from another folder, checks the desktop files, and removes the
-# package again. Needs root (or sudo) for apt-get. Usage: scripts/check-package.sh
+# Makes the .deb with cpack, installs it with apt-get, checks that the installed game draws the
+# main menu from another folder, checks the desktop files, and removes the package again.
+# Without an argument it first builds the game as Debian's packaging would (build type None,
+# the flags of dpkg-buildflags, no tests) in build-package/; with BUILD_DIR it packages that
+# existing build (CI packages the default build it has just tested). Needs root (or sudo).
+# Usage: scripts/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-build="$root/build-package"
-
-eval "$(dpkg-buildflags --export=sh)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DFIFTYUP_BUILD_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build "$build" -j "${JOBS:-$(nproc)}"
+if [ $# -ge 1 ]; then
+  build=$(cd "$1" && pwd)
+else
+  build="$root/build-package"
+  eval "$(dpkg-buildflags --export=sh)"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DFIFTYUP_BUILD_BENCH=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr
+  cmake --build "$build" -j "${JOBS:-$(nproc)}"
+fi
 rm -f "$build"/fifty-up_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/fifty-up_*.deb)

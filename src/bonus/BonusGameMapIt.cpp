@@ -144,7 +144,7 @@ void BonusGameMapIt::NextState() {
   StateRot = place.rot;
   StateScaleAdjust = place.scaleAdjust;
 
-  state->SetScale(state->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  state->SetScale(state->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   const float w = state->CurrWidth(), h = state->CurrHeight();
   StateWidth = std::max(place.fw * w, 76 * s);
   StateHeight = std::max(place.fh * h, 76 * s);
@@ -183,6 +183,7 @@ void BonusGameMapIt::NextState() {
   TavText* name = lblStateName;
   name->SetXY(global::X(50), box->CurrY - box->CurrHeight() / 2 - 8 * s);
   name->SetText(Driver("StateData", Int(CurrentState), "name"));
+  Driver("sound", "Speak", name->GetText());  // the state to find, for a child who cannot read it
   name->SetVisible(true, true);
 
   if (!lblInstructions) {
@@ -214,7 +215,7 @@ void BonusGameMapIt::HideQuestion() {
 
 void BonusGameMapIt::PutStateOnMap(::State* pState) {
   if (!pState) return;
-  pState->SetScale(pState->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  pState->SetScale(pState->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   pState->SetXYRot(StateX, StateY, StateRot);
   pState->Blink();
 }

@@ -223,6 +223,7 @@ void BonusGamePile::ShowNextStateToTap() {
     mcStateToClickBox = box;
   }
   mcStateToClickBox->SetText(SuperGlobal::UserAction() + " " + sStateNameToTap);
+  Driver("sound", "Speak", sStateNameToTap);
   mcStateToClickBox->Show();
 }
 

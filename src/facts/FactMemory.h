@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one player has been asked and how it went: for every fact (a question type about one
 // state, "capital of Vermont", "borders Canada: Michigan") how often it was asked, answered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Review questions: a missed fact that is due comes back as an ordinary question of its type
 // about its state, built by the generator itself, and one of its wrong choices is the state the
 // child picked wrongly the last time, so that the mix-up itself is practised.

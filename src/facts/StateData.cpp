@@ -16,14 +16,14 @@ extern const std::size_t kEmbeddedStatesTableSize;
 namespace {
 
 // Column prefixes of fields 1 to 30, in table order, then the optional columns after them:
-// the states met only across water, a border with Canada only through water, and the other
-// states a landmark reaches into. A row may end (with "~" or nothing) before the optional ones.
+// the states met only across water, a border with Canada only through water, the other states
+// a landmark reaches into, and the scale that fits a state into its map inset. A row may end (with "~" or nothing) before the optional ones.
 constexpr const char* kColumns[] = {
     "name",       "scale",       "spritesheet", "x",         "y",          "width",        "height",
     "offset",     "vertices",    "eyetype",     "eyeangle",  "eyedist",    "eyerot",       "eyescale",
     "mouthtype",  "mouthangle",  "mouthdist",   "mouthrot",  "mouthscale", "abbrev",       "capital",
     "nickname",   "borderstates", "bordercanada", "bordermexico", "mapx",   "mapy",         "landmarks",
-    "cities",     "cities2",     "borderwater", "bordercanadawater", "landmarkstates"};
+    "cities",     "cities2",     "borderwater", "bordercanadawater", "landmarkstates", "insetscale"};
 constexpr int kColumnCount = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
 constexpr int kRequiredColumns = 30;
 

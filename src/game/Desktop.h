@@ -34,4 +34,17 @@ void PauseWithWindow(platform::Engine& engine);
 // Writes `message` to stderr and, when `windowed`, shows it in a message box as well.
 void ShowStartupError(const std::string& message, bool windowed);
 
+// A crash while the game starts (a fatal signal before EndStartupGuard) must still reach the
+// person at the screen, but a crashed process can do almost nothing safely. So the signal
+// handler replaces the process with a fresh run of `executable` with the arguments
+// kStartupCrashOption LOG [--headless], which only tells of the crash (ShowStartupCrash).
+inline constexpr const char* kStartupCrashOption = "--startup-crash";
+void GuardStartup(const std::string& executable, const std::string& logPath, bool windowed);
+void EndStartupGuard();
+// This program's own file ("" when it cannot be found).
+std::string OwnExecutable();
+// The fresh run's work: the message (with the log's place) on stderr and in a box. Returns the
+// exit code, 1.
+int ShowStartupCrash(const std::string& logPath, bool windowed);
+
 }  // namespace desktop

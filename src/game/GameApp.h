@@ -32,6 +32,9 @@ struct GameOptions {
   // --report PLAYER with --report-file and/or --report-csv: write the grown-ups' report instead
   // of running the game.
   std::string reportPlayer, reportFile, reportCsv;
+  std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
+  std::optional<bool> readAloud;  // forces reading aloud on or off for every player
+  bool listPhrases = false;       // print every phrase the voice can say and exit
 };
 
 enum class ParseResult { Run, Help, Version, Error };
@@ -53,6 +56,8 @@ int RunGame(const GameOptions& options);
 // Writes `count` question records as the generator makes them, one per line, through the
 // running driver (which has set the current player's question choices, or all of them).
 void PrintQuestions(long long count, std::ostream& out);
+// Writes every phrase the game can read aloud, one a line: its clip name, a tab, its text.
+void ListPhrases(std::ostream& out);
 
 // Writes the game's object tree under "Main" (name, class, position, alpha, visibility), one
 // object per line, children indented.

@@ -16,6 +16,7 @@
 #include "players/EditPlayers.h"
 #include "players/ProfileChoose.h"
 #include "players/Settings.h"
+#include "promotion/AAScreen.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -49,7 +50,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<BonusGameMapIt>("Map It", "Main: MapIt", Music::Off),
       Entry<BonusGamePuzzler>("Puzzler", "Main: Puzzler", Music::Off),
       Entry<BonusGameCapital>("Capital Drop", "Main: CapitalDrop", Music::Off),
-      Entry<GameScreenTemplate>("AA", "Main: AA", Music::On),
+      Entry<AAScreen>("AA", "Main: AA", Music::On),
       Entry<TestScreen>("Test", "Main: Test", Music::Unchanged),
   };
   return table;

@@ -103,7 +103,7 @@ class Audio {
   void Poll(bool wait = false);
 
   // A clip by resource name: "Sounds/NAME" (or just "NAME") is the file NAME.ogg, else
-  // NAME.wav, in the sounds folder. Cached while anything holds it. Null and one log line when
+  // NAME.wav, in the sounds folder ("Sounds/speech/NAME" in its subfolder speech/). Cached while anything holds it. Null and one log line when
   // it is missing or cannot be decoded.
   std::shared_ptr<AudioClip> LoadClip(const std::string& name);
   // Forgets cached clips that nothing holds any more.

@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/RendererImpl.h"
+#include "platform/Web.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,10 @@ void KeepGlDriverLoaded() {
   (void)kept;
 }
 
+bool IsArrowKey(SDL_Keycode key) {
+  return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
 std::string KeyName(SDL_Keycode key) {
   const char* n = SDL_GetKeyName(key);
   return n ? n : "";
@@ -49,6 +54,8 @@ Engine::Engine(EngineConfig config)
   gEngine = this;
   if (config_.seed) device_.Seed(*config_.seed);
   muted_ = config_.muted;
+  // A run without a window has nobody to look at a browser: links are only recorded.
+  device_.SetBrowserEnabled(!config_.headless);
   time_.targetFrameRate = 60;
 }
 
@@ -56,6 +63,7 @@ Engine::~Engine() {
   // Objects first (their components may still use the engine), then the sound output, then
   // cached pictures, then the renderer and the window the pictures were uploaded to.
   scene_.Clear();
+  web_.reset();
   audio_.reset();
   resources_.Clear();
   renderer_.Shutdown();
@@ -88,6 +96,14 @@ Audio& Engine::GetAudio() {
     audio_->SetPaused(!WindowActive());
   }
   return *audio_;
+}
+
+Web& Engine::GetWeb() {
+  if (!web_) {
+    web_ = std::make_unique<Web>();
+    AddEndOfFrameHook([this] { web_->Poll(); });
+  }
+  return *web_;
 }
 
 bool Engine::Start() {
@@ -299,12 +315,14 @@ void Engine::PollEvents() {
           }
           break;
         case SDL_KEYDOWN:
-          if (e.key.repeat) break;
+          // A held arrow key repeats (it moves things step by step); other keys press once.
+          if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
           if (e.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();
             break;
           }
-          input_.KeyDown(KeyName(e.key.keysym.sym),
+          input_.KeyDown((e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) ? "Shift+" : "") +
+                             KeyName(e.key.keysym.sym),
                          e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
           break;
         case SDL_TEXTINPUT:
@@ -409,11 +427,14 @@ void Engine::RunFrame(bool render) {
   }
 }
 
-bool Engine::SaveScreenshot(const std::string& path) {
-  if (!EnsureRenderer()) return false;
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!EnsureRenderer()) {
+    if (error) *error = "no renderer";
+    return false;
+  }
   const std::uint64_t start = SDL_GetPerformanceCounter();
   renderer_.Render(scene_, MainCamera());
-  const bool ok = renderer_.SaveScreenshot(path);
+  const bool ok = renderer_.SaveScreenshot(path, error);
   timing_.presentMs += MillisecondsSince(start);
   timing_.rendered = true;
   timing_.render = renderer_.Stats();

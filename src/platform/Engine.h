@@ -22,6 +22,7 @@ namespace platform {
 
 class Audio;
 class Camera;
+class Web;
 
 enum class HeadlessRenderer {
   Auto,      // offscreen OpenGL when it works, else software
@@ -103,6 +104,8 @@ class Engine {
   // Sound output, made on first use: the sound device in a windowed run (the dummy driver
   // when there is none; opened in the background, silent until then), silent in a headless run.
   Audio& GetAudio();
+  // Web requests, made on first use and polled at the end of every frame.
+  Web& GetWeb();
 
   // The camera that draws the scene (the first one registered).
   void SetMainCamera(Camera* camera);
@@ -110,7 +113,8 @@ class Engine {
   Camera* MainCamera() const { return cameraObject_ ? camera_ : nullptr; }
 
   // Draws the current scene now (making a headless renderer if there is none) and writes it.
-  bool SaveScreenshot(const std::string& path);
+  // On failure the reason goes to `error` when given, else to the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
   // Makes sure a renderer exists (headless runs make one on demand).
   bool EnsureRenderer();
 
@@ -167,6 +171,7 @@ class Engine {
   std::vector<Hook> endHooks_;
   std::unique_ptr<Audio> audio_;
   FrameTiming timing_;
+  std::unique_ptr<Web> web_;
 };
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The store's write-ahead log as the game reads it itself, before SQLite sees it.
 //

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/Settings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 
@@ -18,8 +21,8 @@ void Settings::Set(TavObject* pParent, const std::string& pData1, const std::str
   AddChild(background, 0, true);
   mcBackground = background;
 
-  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonOtherApps",
-                           "BuildButtonEditPlayers", "BuildButtonBack", "BuildButtonProgress"})
+  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonReadAloud",
+                           "BuildButtonOtherApps", "BuildButtonEditPlayers", "BuildButtonBack", "BuildButtonProgress"})
     AddTarget(std::string(step) + ",0.02,linear", false);
 }
 
@@ -49,6 +52,40 @@ Button* Settings::BuildButton(const std::string& pCaption) {
   return b;
 }
 
+// The switches and "Edit Players" stand in one column under the header; the small "Progress"
+// button needs room of its own above "Back". Where the column would reach it, the column's
+// buttons shrink together (keeping their shape) so that every button stays clear of the next.
+void Settings::FitColumnAbove(Button* pProgress, float pGap) {
+  Button* music = mcButtonMusic;
+  Button* back = mcButtonBack;
+  if (!music || !back) return;
+  std::vector<TavObject*> column;
+  for (TavObject* o : {static_cast<TavObject*>(music), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonReadAloud.Get()), static_cast<TavObject*>(mcButtonOtherApps.Get()),
+                       static_cast<TavObject*>(mcButtonEditPlayers.Get())})
+    if (o) column.push_back(o);
+  const float top = music->CurrY + music->CurrHeight() / 2;
+  const float backTop = back->CurrY + back->CurrHeight() / 2;
+  const float room = top - backTop - pProgress->CurrHeight() - 2 * pGap;
+  float heights = 0;
+  for (TavObject* o : column) heights += o->CurrHeight();
+  const float gaps = pGap * static_cast<float>(column.size() - 1);
+  if (heights + gaps > room && heights > 0) {
+    const float factor = std::max(0.5f, (room - gaps) / heights);
+    for (TavObject* o : column) {
+      // The "Other Apps" switch is measured by its picture, so it is scaled rather than sized.
+      if (o == mcButtonOtherApps.Get()) o->SetScale(o->CurrScaleX * factor);
+      else o->SetHeight(o->CurrHeight() * factor, true);
+    }
+  }
+  float y = top;
+  for (TavObject* o : column) {
+    o->SetXY(global::X(50), y - o->CurrHeight() / 2);
+    y -= o->CurrHeight() + pGap;
+  }
+  pProgress->SetXY(global::X(50), (y + pGap + backTop) / 2);
+}
+
 void Settings::UpdateSoundButtons() {
   if (Button* music = mcButtonMusic) {
     const std::string text = Ask("GetMusic") == "NO" ? "Music: OFF" : "Music: ON";
@@ -60,6 +97,11 @@ void Settings::UpdateSoundButtons() {
     sound->SetText(text);
     sound->SetValue(text);
   }
+  if (Button* read = mcButtonReadAloud) {
+    const std::string text = Ask("GetReadAloud") == "NO" ? "Read Aloud: OFF" : "Read Aloud: ON";
+    read->SetText(text);
+    read->SetValue(text);
+  }
 }
 
 std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
@@ -70,6 +112,7 @@ std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     return "";
   }
   for (TavObject* b : {static_cast<TavObject*>(mcButtonMusic.Get()), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonReadAloud.Get()),
                        static_cast<TavObject*>(mcButtonOtherApps.Get()),
                        static_cast<TavObject*>(mcButtonEditPlayers.Get()), static_cast<TavObject*>(mcButtonBack.Get()),
                        static_cast<TavObject*>(mcButtonProgress.Get())})
@@ -95,22 +138,29 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       if (Button* music = mcButtonMusic) b->SetXY(global::X(50), music->CurrY - music->CurrHeight() - gap);
       mcButtonSound = b;
       UpdateSoundButtons();
+    } else if (step == "BuildButtonReadAloud") {
+      Button* b = BuildButton("Read Aloud: ON");
+      if (Button* sound = mcButtonSound) b->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      mcButtonReadAloud = b;
+      UpdateSoundButtons();
     } else if (step == "BuildButtonOtherApps") {
-      OtherAppsToggle* toggle = NewObject<OtherAppsToggle>("Settings: Button Other Apps");
+      AASettingsButton* toggle = NewObject<AASettingsButton>("Settings: Button Other Apps");
       // Its caption is sized by the screen height, the buttons' captions by the button width:
       // where the game area narrows the buttons, the caption narrows with them.
       const float narrowing = fWidth / (global::GameHeight() * 2.0f / 3.0f);
       toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f) * narrowing, -global::Conv(2), -1,
                   -1);
       AddChild(toggle, 5, true);
-      if (Button* sound = mcButtonSound) toggle->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      if (Button* above = mcButtonReadAloud) toggle->SetXY(global::X(50), above->CurrY - above->CurrHeight() - gap);
       toggle->SetAlpha(0);
       toggle->FadeUp(0.5f, -1);
       mcButtonOtherApps = toggle;
     } else if (step == "BuildButtonEditPlayers") {
       Button* b = BuildButton("Edit Players");
-      if (OtherAppsToggle* apps = mcButtonOtherApps)
-        b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - global::Conv(80));
+      // It follows the switches at their own spacing, leaving the room above "Back" to the
+      // grown-ups' "Progress" button.
+      if (AASettingsButton* apps = mcButtonOtherApps)
+        b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - gap);
       mcButtonEditPlayers = b;
     } else if (step == "BuildButtonProgress") {
       // A smaller button in the room between "Edit Players" and "Back".
@@ -119,11 +169,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       AddChild(b, 5, true);
       b->Delegate = this;
       b->SetHeight(global::Conv(54), true);
-      Button* edit = mcButtonEditPlayers;
-      Button* back = mcButtonBack;
-      const float above = edit ? edit->CurrY - edit->CurrHeight() / 2 : global::Y(30);
-      const float below = back ? back->CurrY + back->CurrHeight() / 2 : global::Y(10);
-      b->SetXY(global::X(50), (above + below) / 2);
+      FitColumnAbove(b, gap);
       b->SetAlpha(0);
       b->FadeUp(0.5f, -1);
       mcButtonProgress = b;
@@ -138,6 +184,13 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       b->SetWidth(fWidth, true);
       b->SetXY(global::X(50), global::BottomMargin() + b->CurrHeight() / 2 + global::Conv(10));
       mcButtonBack = b;
+      // On a short screen the column of switches runs down to "Back": "Edit Players" then
+      // sits halfway between the last switch and "Back" instead of under it.
+      Button* edit = mcButtonEditPlayers;
+      AASettingsButton* apps = mcButtonOtherApps;
+      const float backTop = b->CurrY + b->CurrHeight() / 2;
+      if (edit && apps && edit->CurrY - edit->CurrHeight() / 2 < backTop + gap)
+        edit->SetXY(global::X(50), (apps->CurrY - apps->CurrHeight() / 2 + backTop) / 2);
     }
     return "";
   }
@@ -164,6 +217,13 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       UpdateSoundButtons();
     } else if (value == "Sounds: OFF") {
       Ask("SetSound", "YES");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: ON") {
+      Ask("sound", "Speak", "");  // silence at once
+      Ask("SetReadAloud", "NO");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: OFF") {
+      Ask("SetReadAloud", "YES");
       UpdateSoundButtons();
     } else if (value == "Edit Players") {
       NewScreen("Edit Players");

@@ -43,6 +43,8 @@ class Button : public TavObject {
 
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   void TouchEvent(const std::string& pTouchType, float pX, float pY);
+  // A button the player can see and press is a stop of the keyboard focus.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   void Hover(bool pActivate) {}
 
   void Click();

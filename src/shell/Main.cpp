@@ -11,6 +11,7 @@
 #include "platform/Texture.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "shell/KeyboardFocus.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -78,6 +79,8 @@ void Main::Start() {
   }
 
   BuildServices();
+  // The promotion loader: a root of its own, found by its name "AA".
+  mcAppAutomation = NewPromotionLoader();
 
   NewScreen("Quen Splash", "next", "", "");
 }
@@ -203,7 +206,15 @@ void Main::TransitionEnd() {
   platform::Engine::Get().GetResources().UnloadUnused();
 }
 
+std::string Main::KeyboardEvent(const std::string& pKey) {
+  if (GameScreen* cur = CurrentScreen; cur && cur->KeyboardEvent(pKey) == "handled") return "handled";
+  if (KeyboardFocus* focus = mcKeyboardFocus) return focus->KeyboardEvent(pKey);
+  return "";
+}
+
 std::string Main::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  if (KeyboardFocus* focus = mcKeyboardFocus; focus && pTouchID != KeyboardFocus::kKeyboardTouchID && pType != 10)
+    focus->TouchSeen();
   const float x = pX - global::LetterBoxWidth();
   const float y = pY - global::LetterBoxHeight();
   PhysicsTouchEvent(pTouchID, pType, x, y);

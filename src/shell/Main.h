@@ -19,8 +19,8 @@ class StateData;
 class Questions;
 class TavPhysics;
 class Controls;
+class KeyboardFocus;
 class TavText;
-class AppAutomation;
 
 class Main : public TavObject {
  public:
@@ -34,11 +34,18 @@ class Main : public TavObject {
   Ref<Questions> mcQuestions;
   Ref<TavPhysics> mcPhysics;
   Ref<Controls> mcControls;
+  Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
-  Ref<AppAutomation> mcAppAutomation;
+  Ref<TavObject> mcAppAutomation;
+
+  // The promotion loader ("AA") and the main menu's promotion button live in promotion/, which
+  // stands above the shell; the game wires them in beside the screen table (src/game/).
+  static TavObject* NewPromotionLoader();
+  static bool PromotionShown();
+  static TavObject* NewPromotionButton(TavObject* pParent, float pWidth);
   std::string CurrentScreenName;
   bool Transitioning = false;
   float TransitionTime = 0;
@@ -54,6 +61,8 @@ class Main : public TavObject {
   void Start() override;
   void Update() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // Keys go to the current screen first, then to the keyboard focus.
+  std::string KeyboardEvent(const std::string& pKey) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   const char* ClassName() const override { return "Main"; }

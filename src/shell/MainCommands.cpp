@@ -86,8 +86,20 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       d.ClearGuestProfile();
       return std::string();
     };
-    t["DeleteProfile"] = [](PlayerData& d, Main&, const Params& p) {
-      d.ClearProfile(Int16(p.p1));
+    // One commit each (see PlayerData).
+    t["SavePlayer"] = [](PlayerData& d, Main& m, const Params& p) {
+      d.SavePlayer(Int16(p.p1), p.p2, Int16(p.p3));
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
+      return std::string();
+    };
+    t["StartGuestProfile"] = [](PlayerData& d, Main& m, const Params&) {
+      d.StartGuest();
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
+      return std::string();
+    };
+    t["DeleteProfile"] = [](PlayerData& d, Main& m, const Params& p) {
+      d.DeleteProfile(Int16(p.p1));
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
       return std::string();
     };
     t["PlayerSet"] = [](PlayerData& d, Main&, const Params& p) { return YesNo(d.PlayerSet(p.p1)); };
@@ -144,6 +156,10 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       d.ReportIncorrect(Int16(p.p1), Int16(p.p2));
       return std::string();
     };
+    t["RecordGame"] = [](PlayerData& d, Main&, const Params& p) {
+      d.RecordGame(Int16(p.p1), Int16(p.p2));
+      return std::string();
+    };
     t["GamesWithNoIncorrect"] = [](PlayerData& d, Main&, const Params& p) {
       return Number(d.GamesWithNoIncorrect(Int16(p.p1)));
     };
@@ -170,6 +186,11 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
     t["SetMusic"] = [](PlayerData& d, Main& m, const Params& p) {
       d.SetMusic(IsYes(p.p1));
       if (Sounds* s = m.oSounds) s->MusicOn = IsYes(p.p1);
+      return std::string();
+    };
+    t["GetReadAloud"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetReadAloud()); };
+    t["SetReadAloud"] = [](PlayerData& d, Main&, const Params& p) {
+      d.SetReadAloud(IsYes(p.p1));
       return std::string();
     };
     t["GetSound"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetSound()); };

@@ -20,7 +20,6 @@ class MainMenu : public GameScreen {
   Ref<Button> mcButtonPlayGame, mcButtonVisitStates, mcButtonSelectPlayer, mcButtonLearn, mcButtonInfo,
       mcButtonSelectQuestions;
   Ref<TavText> lblCurrentPlayer;
-  // The cross-promotion button belongs to the promotion screens, which are not built yet.
   Ref<TavObject> mcAAButton;
   float fInfoY = 0, fInfoStartY = 0, fInfoEndY = 0, fCurrentPlayerY = 0, fCurrentPlayerTargetY = 0;
   int CurrentProfile = -1;
@@ -48,5 +47,7 @@ class MainMenu : public GameScreen {
   void BuildBigButton(Ref<Button>& pSlot, const std::string& pCaption, int pType, float pX, float pY);
   void BuildCornerButton(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRightCorner);
   void BuildCurrentPlayer();
+  void BuildCrossPromote();
+  float CrossPromoteY();
   void Go(const std::string& pScreen, const std::string& pData1);
 };

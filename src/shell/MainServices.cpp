@@ -7,6 +7,7 @@
 #include "facts/StateData.h"
 #include "framework/Controls.h"
 #include "physics/TavPhysics.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/PlayerData.h"
 #include "shell/Sounds.h"
 
@@ -48,6 +49,11 @@ void Main::BuildServices() {
   controls->TargetDelegate = this;
   controls->SetXY(0, 0);
   mcControls = controls;
+
+  KeyboardFocus* focus = NewObject<KeyboardFocus>("Main: KeyboardFocus");
+  focus->Set(this);
+  AddChild(focus, -99998, true);
+  mcKeyboardFocus = focus;
 }
 
 void Main::ServicesNewScreen(const std::string& pNewScreen) {

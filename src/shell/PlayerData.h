@@ -44,6 +44,22 @@ class PlayerData : public TavObject {
   // configured).
   platform::KeyValueStore& Store();
 
+  // ---- Changes of several keys ----
+  // While one is open, the setters write without committing; when the last one closes, the
+  // whole change is committed in one transaction, so a crash keeps all of it or none of it.
+  class Change {
+   public:
+    explicit Change(PlayerData& pData) : data(pData) { ++data.openChanges_; }
+    ~Change() {
+      if (--data.openChanges_ == 0) data.Store().Save();
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+   private:
+    PlayerData& data;
+  };
+
   // ---- Store access ----
   std::string GetKey(const std::string& pKey);
   void SetKey(const std::string& pKey, const std::string& pValue, bool pCommit);
@@ -62,6 +78,12 @@ class PlayerData : public TavObject {
   bool ProfileCreated(int pProfileNumber);
   void ClearGuestProfile() { ClearProfile(kGuest); }
   void ClearProfile(int pProfile);
+  // One commit each: a new player (made current, with its name and chosen state; an empty name
+  // or a state of 0 is not stored), a profile deleted (no profile is current afterwards when it
+  // was the current one), and the guest started afresh and made current.
+  void SavePlayer(int pProfile, const std::string& pName, int pStateID);
+  void DeleteProfile(int pProfile);
+  void StartGuest();
 
   // ---- Collection (current profile) ----
   std::string StatesAchieved();
@@ -111,11 +133,17 @@ class PlayerData : public TavObject {
   void SetMusic(bool pMusicOn);
   bool GetSound();
   void SetSound(bool pSoundOn);
+  // Whether the game reads its words aloud for the current player: on unless the player
+  // switched it off, so a new player who cannot read yet hears everything without help.
+  bool GetReadAloud();
+  void SetReadAloud(bool pReadAloudOn);
 
   // ---- Counters (the profile is a parameter) ----
   int GamesPlayed(int pProfile);
   void IncreaseGamesPlayed(int pProfile);
   void ReportIncorrect(int pProfile, int pIncorrect);
+  // A finished game: IncreaseGamesPlayed and ReportIncorrect in one commit.
+  void RecordGame(int pProfile, int pIncorrect);
   int GamesWithNoIncorrect(int pProfile);
 
   // ---- Fact memory and time played (PlayerDataFacts.cpp) ----
@@ -164,8 +192,11 @@ class PlayerData : public TavObject {
   int memoryProfile_ = kMemoryNotLoaded;
   // The guest's memory and the nameless player's, for this run.
   FactMemory guestMemory_, noProfileMemory_;
+  // Commits the pending writes unless a Change is open.
+  void Commit();
 
   bool DataLoadingStart = false;
+  int openChanges_ = 0;
   std::unique_ptr<platform::KeyValueStore> store_;
   std::unordered_set<std::string> reportedBadKeys_;
   // The last collection checked, so the screens' repeated reads of it are only a comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player data's fact memory and play time: one store value per player each, the memory
 // written in the same commit as the answer that changed it.
 #include <algorithm>

@@ -8,6 +8,8 @@
 #include "physics/TavPhysics.h"
 
 namespace {
+constexpr float kKeyMoveStep = 12;  // one press of an arrow key moves the held state this far, at 1x
+constexpr float kKeyTurnStep = 15;  // one press of Q or E turns it this many degrees
 std::string Num(float v) { return global::FloatToString(v); }
 std::string Int(int v) { return std::to_string(v); }
 // Layers of the parts, front to back.
@@ -298,6 +300,33 @@ void StackGame::DropState() {
   }
 }
 
+std::string StackGame::KeyboardEvent(const std::string& pKey) {
+  ::State* state = mcState;
+  if (ShowingExitPopup || !StateActive || LevelIsCompleted || !CanDropState || !state) return "";
+  if (pKey == "Return" || pKey == "Keypad Enter" || pKey == "Space") {
+    DropState();
+    return "handled";
+  }
+  const float step = kKeyMoveStep * global::ScreenScale();
+  float dx = 0, dy = 0, turn = 0;
+  if (pKey == "Left") dx = -step;
+  else if (pKey == "Right") dx = step;
+  else if (pKey == "Up") dy = step;
+  else if (pKey == "Down") dy = -step;
+  else if (pKey == "Q" || pKey == "PageUp" || pKey == "Page Up") turn = -kKeyTurnStep;
+  else if (pKey == "E" || pKey == "PageDown" || pKey == "Page Down") turn = kKeyTurnStep;
+  else return "";
+  const float x = std::clamp(state->CurrX + dx, global::X(-1), global::X(101));
+  const float y = std::clamp(state->CurrY + dy, global::Y(-1), global::Y(101));
+  const float rot = state->CurrRot + turn;
+  if (dx != 0 || dy != 0) state->LookAt(std::trunc(x), std::trunc(y), false, false);
+  state->SetXYRot(x, y, rot);
+  nLastStateX = x;
+  nLastStateY = y;
+  if (TavSprite* ring = mcRotateRing) ring->SetXYRot(x, y, rot);
+  return "handled";
+}
+
 void StackGame::PlaceStateTouch(int pType, float pX, float pY) {
   ::State* state = mcState;
   if (pType == 1) {
@@ -377,8 +406,7 @@ void StackGame::LevelWon() {
   LevelIsCompleted = true;
   // The player's record: one more game played, and whether it went without a wrong answer.
   if (CurrentProfile >= 0) {
-    Driver("IncreaseGamesPlayed", Int(CurrentProfile));
-    Driver("ReportIncorrect", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
+    Driver("RecordGame", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
   }
   if (TavSprite* checking = mcChecking) checking->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();

@@ -73,6 +73,9 @@ class StackGame : public GameScreen {
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // While a state is held: the arrow keys move it, Q and E (Page Up and Page Down) turn it,
+  // Return or Space drops it.
+  std::string KeyboardEvent(const std::string& pKey) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;

@@ -93,6 +93,12 @@ float BonusGameButton::CurrHeight() {
   return b ? b->CurrHeight() * CurrScaleY : 0;
 }
 
+void BonusGameButton::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  TavSprite* picture = mcButton;
+  if (IsLocked() || !picture || !picture->VisibleFromParent || CurrAlpha <= 0.05f) return;
+  pTargets.push_back({CurrX, CurrY, CurrWidth(), CurrHeight(), "BonusGame" + std::to_string(iGame)});
+}
+
 std::string BonusGameButton::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject::TouchEvent(pTouchID, pType, pX, pY);
   // A hidden button (the screen hides them while a state flies in) is not there to be tapped;

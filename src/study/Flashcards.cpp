@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "facts/Phrases.h"
+#include "facts/StateData.h"
 #include "framework/global.h"
 #include "physics/State.h"
 #include "physics/TavPhysics.h"
@@ -34,6 +36,7 @@ constexpr float kByWaterX = -60, kByWaterY = -384;
 // where the card is held to a narrow phone's width they shrink with it to stay in the boxes.
 constexpr float kTabletCardScale = 1.064f;
 constexpr float kFadeSeconds = 0.5f;
+constexpr float kSpeakerHeight = 58, kSpeakerInset = 16;  // the speaker on the name row, in card units
 constexpr float kArrowHeight = 100;
 constexpr float kArrowSpacing = 2;
 constexpr float kButtonHeightShare = 0.06f;
@@ -149,6 +152,43 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   // At full strength: the arrows are always there to tap.
   b->AddTarget("FadeUp,0.5,linear,,,,,,,1", false);
   pSlot = b;
+}
+
+// The speaker at the right end of the card's name row.
+void Flashcards::BuildButtonSpeak() {
+  TavSprite* card = mcFlashcard;
+  TavText* name = lblStateName;
+  if (mcButtonSpeak || !card || !name) return;
+  Button* b = NewObject<Button>("Flashcards: Button Read Aloud");
+  b->Set(this, "", 23);
+  b->SetValue("Read Aloud");
+  AddChild(b, 6, true);
+  b->SetHeight(kSpeakerHeight * CardScale(), true);
+  b->SetXY(card->CurrX + card->CurrWidth() * 0.5f - kSpeakerInset * CardScale() - b->CurrWidth() / 2, name->CurrY);
+  b->Delegate = this;
+  b->SetAlpha(0);
+  b->FadeUp(kFadeSeconds, -1);
+  mcButtonSpeak = b;
+}
+
+void Flashcards::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!bScreenLoaded || bExiting) return;
+  if (!bShowingFlag) pTargets.push_back({kViewMapX, kViewMapY, kViewMapWidth, kViewMapheight, "Map"});
+  if (TavSprite* flag = mcFlag) pTargets.push_back({flag->CurrX, flag->CurrY, flag->CurrWidth(), flag->CurrHeight(), "Flag"});
+}
+
+// The card's facts, one line after another; a new card or another tap starts again.
+void Flashcards::ReadCard() {
+  TavObject* p = Parent;
+  if (!p) return;
+  bool first = true;
+  Main* driver = dynamic_cast<Main*>(p);
+  StateData* data = driver ? driver->mcStateData.Get() : nullptr;
+  if (!data) return;
+  for (const std::string& fact : phrases::CardFacts(*data, CurrentStateID)) {
+    p->Command("sound", "Speak", fact, first ? "" : "Queue", "");
+    first = false;
+  }
 }
 
 void Flashcards::BuildButtonMainMenu() {
@@ -402,7 +442,7 @@ void Flashcards::Go(const std::string& pScreen) {
 std::string Flashcards::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   if (!bScreenLoaded || bExiting) return "";
   GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get(), mcButtonMainMenu.Get()})
+  for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get(), mcButtonMainMenu.Get(), mcButtonSpeak.Get()})
     if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
   if (bExiting) return "";
   if (pType == 10) {
@@ -443,6 +483,7 @@ std::string Flashcards::Command(const std::string& pCommand, const std::string& 
       mcCheckMexico->SetVisible(Data(CurrentStateID, "bordermexico") == "YES", true);
     } else if (step == "ScreenLoaded") {
       bScreenLoaded = true;
+      BuildButtonSpeak();
       if (TavObject* p = Parent) p->Command("ScreenLoaded", "", "", "", "");
       for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get()})
         if (b) b->Show();
@@ -459,6 +500,8 @@ std::string Flashcards::Command(const std::string& pCommand, const std::string& 
       ShowFlashcard();
     } else if (pParam1 == "Main Menu") {
       Go("Main Menu");
+    } else if (pParam1 == "Read Aloud") {
+      ReadCard();
     }
     return "";
   }

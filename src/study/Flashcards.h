@@ -45,6 +45,7 @@ class Flashcards : public GameScreen {
   // Under the Canada mark when the state meets Canada only across the Great Lakes.
   Ref<TavText> lblCanadaByWater;
   Ref<Button> mcButtonPrev, mcButtonNext, mcButtonMainMenu;
+  Ref<Button> mcButtonSpeak;  // reads the card's facts aloud
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
@@ -52,6 +53,8 @@ class Flashcards : public GameScreen {
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   void Update() override;
+  // The map tile (to My States) and the flag (to see it large) are what a tap opens.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;
@@ -72,6 +75,8 @@ class Flashcards : public GameScreen {
   void BuildHeader();
   void BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRight);
   void BuildButtonMainMenu();
+  void BuildButtonSpeak();
+  void ReadCard();
   void BuildFlashcard();
   void ShowText(Ref<TavText>& pSlot, const std::string& pStep, const std::string& pText);
   void BuildText(const std::string& pStep, const std::string& pText);

@@ -100,6 +100,13 @@ bool Learn::InTapArea(TavSprite* pPicture, float pBelow, float pX, float pY) {
          pY > pPicture->CurrY - h / pBelow;
 }
 
+void Learn::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (bExiting) return;
+  for (const auto& [picture, name] : {std::pair{mcMap.Get(), "Interactive Map"}, std::pair{mcFlashcard.Get(), "Flash Cards"}})
+    if (picture && picture->CurrVisible)
+      pTargets.push_back({picture->CurrX, picture->CurrY, picture->CurrWidth(), picture->CurrHeight(), name});
+}
+
 void Learn::Go(const std::string& pScreen, const std::string& pData1) {
   Exiting();
   if (TavObject* p = Parent) p->Command("NewScreen", pScreen, "next", pData1, "");

@@ -28,6 +28,9 @@ constexpr float kCaptionRoom = 0.94f;      // a name may take this share of its 
 constexpr float kStateShare = 0.76f;       // a state shape is at most this share of its box's height
 constexpr float kStateTopMargin = 0.06f;   // and keeps this share of it clear under the box's top
 constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
+constexpr float kSpeakerSize = 56;          // the speaker button on the panel, at 1x
+constexpr float kSpeakerInsetX = 0.5f;      // its right edge from the panel's centre, share of the width
+constexpr float kSpeakerInsetY = 0.5f;      // its centre below the panel's centre, share of the height
 
 // A sprite part of the question box: picture, layer, resolution factor, hidden; its timeline
 // reports to the question box.
@@ -146,6 +149,10 @@ void QuestionBox::Set(TavObject* pParent) {
   QuestionBoxHeight = panel->CurrHeight();
   mcQuestionBox = panel;
 
+  TavSprite* speaker = Part(this, "QuestionBox: mcButtonSpeak", "ButtonSpeaker", 4, false);
+  speaker->SetWidth(kSpeakerSize * s, true);
+  mcButtonSpeak = speaker;
+
   StateBackWidth = static_cast<int>(boxWidth);
   StateBackHeight = static_cast<int>(global::ChoiceBoxHeight());
   for (int n = 1; n <= kBoxes; ++n) {
@@ -217,7 +224,9 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
   const std::string sentence = global::GetFromList(pQuestionData, 5, "|");
   iQuestionType = global::ParseInt(global::GetFromList(pQuestionData, 6, "|"));
   const std::string abbrev = global::GetFromList(pQuestionData, 7, "|");
-  std::array<std::string, kBoxes> names;
+  sQuestionText = questionText;
+  sAnswerSentence = sentence;
+  std::array<std::string, kBoxes>& names = aryNames;
   TavObject* parent = Parent;
   for (int n = 1; n <= kBoxes; ++n) {
     const int id = global::ParseInt(global::GetFromList(choices, n, ","));
@@ -236,6 +245,10 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
     panel->SetXY(global::X(50), global::Y(100) + QuestionBoxHeight * 0.5f);
     panel->SetVisible(true, true);
     panel->AddTarget("ShowQuestion," + Num(tQuestion) + ",linear,,," + Num(restY), true);
+  }
+  if (TavSprite* speaker = mcButtonSpeak) {
+    speaker->SetVisible(true, true);
+    PlaceSpeaker();
   }
   if (question) {
     question->SetWordWrap(iQuestionWrap);
@@ -304,12 +317,54 @@ void QuestionBox::MakeFlag(const std::string& pAbbrev) {
 
 // ---------------------------------------------------------------- answering
 
+void QuestionBox::Say(const std::string& pText, bool pQueue) {
+  if (TavObject* parent = Parent) parent->Command("sound", "Speak", pText, pQueue ? "Queue" : "", "");
+}
+
+void QuestionBox::ReadAgain() {
+  Say(sQuestionText, false);
+  if (!bShowCaptions) return;
+  for (int n = 1; n <= HighestChoiceShown && n <= kBoxes; ++n) Say(aryNames[static_cast<std::size_t>(n - 1)], true);
+}
+
+bool QuestionBox::OnSpeaker(float pX, float pY) const {
+  TavSprite* speaker = mcButtonSpeak;
+  if (!speaker || !speaker->CurrVisible) return false;
+  // A finger-sized target around the small picture.
+  const float r = std::max(speaker->CurrWidth(), 44 * global::ScreenScale()) * 0.65f;
+  return std::fabs(pX - speaker->CurrX) < r && std::fabs(pY - speaker->CurrY) < r;
+}
+
+void QuestionBox::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!AnswerChosen)
+    for (int n = 1; n <= HighestChoiceShown && n <= kBoxes; ++n)
+      pTargets.push_back({global::StateBoxX(n), global::StateBoxY(), global::ChoiceBoxWidth(), global::ChoiceBoxHeight(),
+                          "Answer " + std::to_string(n)});
+  if (TavSprite* speaker = mcButtonSpeak; speaker && speaker->CurrVisible)
+    pTargets.push_back({speaker->CurrX, speaker->CurrY, speaker->CurrWidth(), speaker->CurrHeight(), "Read Aloud"});
+}
+
+void QuestionBox::PlaceSpeaker() {
+  TavSprite* speaker = mcButtonSpeak;
+  TavSprite* panel = mcQuestionBox;
+  if (!speaker || !panel) return;
+  // A badge on the panel's lower right corner, half over its rim, clear of the question's lines.
+  speaker->SetXY(panel->CurrX + panel->CurrWidth() * kSpeakerInsetX - speaker->CurrWidth() * 0.6f,
+                 panel->CurrY - QuestionBoxHeight * kSpeakerInsetY + speaker->CurrHeight() * 0.38f);
+}
+
 std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject::TouchEvent(pTouchID, pType, pX, pY);
+  if (pType == 1 && OnSpeaker(pX, pY)) {
+    if (TavObject* parent = Parent) parent->Command("sound", "SoftClick", ".28", "", "");
+    ReadAgain();
+    return "";
+  }
   if (pType != 1 || AnswerChosen) return "";
   const int tapped = BoxAt(pX, pY);
   if (tapped == 0 || tapped > HighestChoiceShown) return "";
   AnswerChosen = true;
+  Say("", false);  // the choice cuts the reading of the question
   int right = 0;
   for (int n = 1; n <= kBoxes; ++n)
     if (aryChoices[static_cast<std::size_t>(n - 1)] == iAnswer) right = n;
@@ -402,6 +457,7 @@ void QuestionBox::ShowAnswer(float pX, float pY) {
   bubble->SetVisible(true, true);
   answer->SetVisible(true, true);
   bubble->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
+  Say(sAnswerSentence, false);
   // The sentence fades in with the same step, so that it does not trail its bubble by a frame.
   answer->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
   bProcessAnswerMove = true;
@@ -420,6 +476,7 @@ void QuestionBox::HideAnswer() {
 void QuestionBox::HideQuestion() {
   if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,.4,easeout,," + Num(-0.55f * flag->CurrWidth()), true);
   if (TavText* question = lblQuestion) question->SetVisible(false, true);
+  if (TavSprite* speaker = mcButtonSpeak) speaker->SetVisible(false, true);
   if (TavSprite* panel = mcQuestionBox)
     panel->AddTarget("HideQuestion," + Num(tQuestion) + ",linear,,," +
                          Num(global::Y(100) + QuestionBoxHeight * 0.5f + 10),
@@ -460,11 +517,16 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
   const std::string& name = pParam1;
   if (name == "ShowQuestion") {
     if (TavText* question = lblQuestion) question->SetVisible(true, true);
+    Say(sQuestionText, false);
     if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,1,easein,," + Num(fFlagX), true);
   } else if (name.size() == 10 && name.rfind("ShowState", 0) == 0) {
     StateShown(name[9] - '0');
   } else if (name.rfind("PlayerCanSelectState-", 0) == 0) {
     HighestChoiceShown = global::ParseInt(name.substr(21));
+    // Each name is read as its box takes taps, after the question and the names before it.
+    // Shape questions show no names: reading them would give the answer away.
+    if (bShowCaptions && !AnswerChosen && HighestChoiceShown >= 1 && HighestChoiceShown <= kBoxes)
+      Say(aryNames[static_cast<std::size_t>(HighestChoiceShown - 1)], true);
   } else if (name == "MoveBoxToCenter") {
     bProcessBoxMove = false;
     // The caption lands with its box (its frame step may have run before the box's last one).
@@ -494,6 +556,7 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
 
 void QuestionBox::Update() {
   TavObject::Update();
+  PlaceSpeaker();  // it rides on the panel as the panel slides
   if (bProcessBoxMove) {
     TavSprite* box = Box(MovingBox);
     if (TavText* caption = Caption(MovingBox); caption && box) caption->SetXY(box->CurrX, caption->CurrY);

@@ -25,6 +25,7 @@ class QuestionBox : public TavObject {
   Ref<TavSprite> mcChoiceBoxIncorrect;
   Ref<TavSprite> mcAnswerBox;
   Ref<TavSprite> mcFlag;  // only while a flag question is up
+  Ref<TavSprite> mcButtonSpeak;  // the small speaker on the panel: reads the question again
   Ref<TavText> lblQuestion;
   Ref<TavText> lblAnswer;
   std::array<Ref<TavText>, kBoxes> lblState;  // the names under the boxes
@@ -55,6 +56,12 @@ class QuestionBox : public TavObject {
   void ShowAnswer(float pX, float pY);
   void HideAnswer();
   void HideQuestion();
+  // Reads the question aloud again, then the names of the boxes that are in.
+  void ReadAgain();
+  // Whether the point is on the speaker button of the panel.
+  bool OnSpeaker(float pX, float pY) const;
+  // The boxes that take a tap now, then the speaker.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
 
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
@@ -80,6 +87,12 @@ class QuestionBox : public TavObject {
   StateRoom RoomForState(int pBox) const;
 
  private:
+  void Say(const std::string& pText, bool pQueue);
+  void PlaceSpeaker();
+  std::string sQuestionText;
+  std::string sAnswerSentence;
+  std::array<std::string, kBoxes> aryNames;
+
   TavSprite* Box(int pBox) const;
   void FitBoxPicture(TavSprite* pPicture);
   TavSprite* Shadow(int pBox) const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery: every stop of the screen tour at every size, drawn headless and written as
 // PNGs, with one contact sheet per stop (a row for each size, the moments left to right) and
 // the layout checks' findings for every moment in a text file beside them.

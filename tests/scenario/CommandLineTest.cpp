@@ -2,6 +2,7 @@
 // The game binary as a program: options, exit codes, screenshots and the tree dump.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
+#include "facts/Phrases.h"
 #include "game/GameApp.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"
@@ -83,6 +88,98 @@ TEST(CommandLine, HeadlessRunWritesScreenshotsAndDumpsTheTree) {
   EXPECT_NE(r.output.find("Main: QuenSplash [QuenSplash]"), std::string::npos);
   EXPECT_NE(r.output.find("alpha="), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// A temporary folder of this test, removed afterwards.
+struct Scratch {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("fiftyup-cli-scratch-" + std::to_string(::getpid()));
+  Scratch() { std::filesystem::create_directories(dir); }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Every failure a run can meet is an exit code other than 0 and one line naming the culprit;
+// nothing is taken silently in its place.
+TEST(CommandLine, FailuresExitNonZeroNamingTheFile) {
+  Scratch s;
+  const std::string file = (s.dir / "plain-file").string();
+  std::ofstream(file) << "x";
+  const std::string fifo = (s.dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (s.dir / "big-script.txt").string();
+  {
+    std::ofstream out(big);
+    for (int i = 0; i < 300000; ++i) out << "# a comment line that is long enough\n";
+  }
+  const std::string longName = (s.dir / std::string(200, 'd') / std::string(200, 'e') / std::string(200, 'f')).string();
+  struct Case {
+    std::string args;
+    int code;
+    std::string named;  // in the output
+  };
+  const std::vector<Case> cases = {
+      {"--screenshot /dev/full", 1, "/dev/full"},
+      {"--screenshot " + file + "/shot.png", 1, file + "/shot.png"},
+      {"--screenshot " + (s.dir / "missing" / "shot.png").string(), 1, "missing/shot.png"},
+      {"--screenshot " + (s.dir / "late.png").string() + "@500", 1, "late.png"},
+      {"--data-dir " + file, 2, file},
+      {"--data-dir " + file + "/under", 2, file + "/under"},
+      {"--data-dir /proc/self", 2, "/proc/self"},
+      {"--data-dir /proc/self/fifty-up", 2, "/proc/self/fifty-up"},
+      {"--data-dir " + longName, 2, "too long"},
+      {"--data-dir ''", 2, "--data-dir needs a value"},
+      {"--start-screen Nowhere", 2, "\"Main Menu\""},
+      {"--start-screen ''", 2, "--start-screen needs a value"},
+      {"--touch-script " + s.dir.string(), 2, s.dir.string()},
+      {"--touch-script /dev/zero", 2, "/dev/zero"},
+      {"--touch-script " + fifo, 2, fifo},
+      {"--touch-script " + big, 2, big},
+      {"--touch-script ''", 2, "--touch-script needs a value"},
+      {"--touch-script " + (s.dir / "no-such-script").string(), 2, "no-such-script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = RunGame("--headless --size 240x320 --frames 10 " + c.args);
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(s.dir / "late.png"));
+}
+
+// The default data folder is the one place where the game keeps going in memory: a child
+// cannot mend it.
+TEST(CommandLine, AnUnusableDefaultDataFolderStillRuns) {
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy XDG_DATA_HOME=/proc/self/none \"") + FIFTYUP_GAME_BINARY +
+                          "\" --headless --size 240x320 --frames 5 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string output;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+  const int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("in memory for this run only"), std::string::npos) << output;
+}
+
+TEST(CommandLineParse, TakesSizesAsStrictlyAsFrameCounts) {
+  struct Case {
+    const char* text;
+    bool taken;
+  };
+  for (const Case& c : {Case{"100x200", true}, Case{"100X200", true}, Case{"8192x64", true}, Case{" 100x200", false},
+                        Case{"100x200 ", false}, Case{"+100x+200", false}, Case{"100 x 200", false},
+                        Case{"100x-200", false}, Case{"0x100x200", false}, Case{"x200", false}, Case{"100x", false},
+                        Case{"1e2x200", false}, Case{"63x200", false}, Case{"100x8193", false}}) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--size", c.text}, o, error) == ParseResult::Run, c.taken) << c.text;
+    if (!c.taken) {
+      EXPECT_NE(error.find(c.text), std::string::npos) << error;
+    }
+  }
 }
 
 std::vector<std::string> Split(const std::string& s, char delim) {
@@ -219,6 +316,48 @@ TEST(CommandLineParse, ReadsEveryOption) {
   GameOptions d;
   ASSERT_EQ(ParseCommandLine({"--headless"}, d, error), ParseResult::Run);
   EXPECT_EQ(d.frames, 600);  // a headless run always ends
+}
+
+// The voice's options: reading aloud forced on or off, and the list of every phrase with the
+// clip name of its recording, which the asset pipeline renders.
+TEST(CommandLineParse, ReadAloudAndThePhraseList) {
+  const struct {
+    const char* value;
+    ParseResult result;
+    std::optional<bool> readAloud;
+  } cases[] = {{"on", ParseResult::Run, true}, {"off", ParseResult::Run, false}, {"yes", ParseResult::Error, {}}};
+  for (const auto& c : cases) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--headless", "--read-aloud", c.value}, o, error), c.result) << c.value;
+    if (c.result == ParseResult::Run) EXPECT_EQ(o.readAloud, c.readAloud) << c.value;
+    else EXPECT_NE(error.find("--read-aloud"), std::string::npos);
+  }
+  GameOptions plain;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine({"--headless"}, plain, error), ParseResult::Run);
+  EXPECT_FALSE(plain.readAloud.has_value()) << "the player's own switch decides";
+}
+
+TEST(CommandLine, ListsEveryPhraseWithItsClip) {
+  Outcome r = RunGame("--list-phrases");
+  EXPECT_EQ(r.code, 0);
+  std::istringstream in(r.output);
+  std::string line;
+  std::vector<std::string> texts;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(line.substr(0, tab), phrases::ClipName(line.substr(tab + 1)));
+    texts.push_back(line.substr(tab + 1));
+  }
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Alabama");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Which state's capital is Montpelier?"), texts.end());
+  EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << "each phrase once";
+  Outcome h = RunGame("--help");
+  for (const char* documented : {"--read-aloud", "--list-phrases", "FRAME key NAME", "Shift+Tab"})
+    EXPECT_NE(h.output.find(documented), std::string::npos) << documented;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,4 +270,57 @@ TEST(Install, TheInstalledGameFindsItsAssetsFromItsPrefix) {
     EXPECT_NE(r.output.find(c.place), std::string::npos) << r.output;
   }
   fs::remove_all(dir);
+}
+
+namespace {
+// Runs `body` in a child process with its stdout and stderr caught; the child's wait status.
+int InChild(void (*body)(), std::string& output) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    body();
+    ::_exit(99);
+  }
+  ::close(fds[1]);
+  std::array<char, 4096> buf{};
+  for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;) output.append(buf.data(), static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+}  // namespace
+
+TEST(DesktopStartup, ACrashWhileStartingIsToldWithTheLogsPlace) {
+  // Armed as the game arms it, a crash turns the process into a fresh run of the game that
+  // says what happened and where the log is, and exits 1.
+  std::string told;
+  const int crashed = InChild(
+      [] {
+        desktop::GuardStartup(FIFTYUP_GAME_BINARY, "/var/tmp/kid/state/fifty-up/fifty-up.log", false);
+        ::raise(SIGSEGV);
+      },
+      told);
+  ASSERT_TRUE(WIFEXITED(crashed)) << told;
+  EXPECT_EQ(WEXITSTATUS(crashed), 1) << told;
+  EXPECT_NE(told.find("crashed while starting"), std::string::npos) << told;
+  EXPECT_NE(told.find("stopped while it was starting"), std::string::npos) << told;
+  EXPECT_NE(told.find("/var/tmp/kid/state/fifty-up/fifty-up.log"), std::string::npos) << told;
+
+  // Once the game has started, a crash is an ordinary one again.
+  std::string quiet;
+  const int later = InChild(
+      [] {
+        desktop::GuardStartup(FIFTYUP_GAME_BINARY, "/var/tmp/kid/fifty-up.log", false);
+        desktop::EndStartupGuard();
+        ::raise(SIGSEGV);
+      },
+      quiet);
+  ASSERT_TRUE(WIFSIGNALED(later)) << quiet;
+  EXPECT_EQ(WTERMSIG(later), SIGSEGV);
+  EXPECT_EQ(quiet.find("starting"), std::string::npos) << quiet;
 }

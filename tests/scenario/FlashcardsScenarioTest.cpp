@@ -145,12 +145,12 @@ TEST(FlashcardsScenario, TheTellingCards) {
   };
   const Case cases[] = {
       {"1", "Tennessee, Georgia, Florida, Mississippi", "Tuscaloosa", nullptr, false, false},
-      {"2", "", "Fairbanks", "Denali National Park, Mount McKinley, Glacier Bay National Park", true, false},
+      {"2", "", "Fairbanks", "Denali National Park, Denali (Mount McKinley), Glacier Bay National Park", true, false},
       {"11", "", "Kahului", "Hawaiʻi Volcanoes National Park, Pearl Harbor, Diamond Head", false, false},
       {"16", nullptr, "Lawrence", "", false, false},
       {"17", nullptr, "Frankfort", nullptr, false, false},
       {"22", "Ohio, Indiana, Wisconsin", "Flint", "", true, false},  // Canada across the lakes
-      {"23", nullptr, "Saint Paul", "", true, false},
+      {"23", "Wisconsin, Iowa, South Dakota, North Dakota", "Bloomington", "", true, false},
       {"39", "Massachusetts, Connecticut", "Providence", "", false, false},
       {"43", nullptr, "Fort Worth", nullptr, false, true},
   };
@@ -170,6 +170,8 @@ TEST(FlashcardsScenario, TheTellingCards) {
     }
     EXPECT_EQ(cards->mcCheckCanada && cards->mcCheckCanada->CurrVisible, c.canada);
     EXPECT_EQ(cards->mcCheckMexico && cards->mcCheckMexico->CurrVisible, c.mexico);
+    // One city is shown once, whichever way it is spelled.
+    EXPECT_EQ(Count(cities, "Saint Paul") + Count(cities, "St. Paul"), c.state == std::string("23") ? 1 : 0) << cities;
     const bool water = std::string(c.state) == "22";
     EXPECT_EQ(cards->lblCanadaByWater && cards->lblCanadaByWater->CurrVisible, water);
     if (water) {

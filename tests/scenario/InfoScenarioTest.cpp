@@ -54,9 +54,10 @@ TEST(InfoScenario, TheCreditsSitInsideTheirFrameOnATabletAndATallPhone) {
     for (TavText* text : CreditTexts(info)) {
       ASSERT_NE(text, nullptr);
       EXPECT_FLOAT_EQ(text->RealAlpha(), 1) << text->GetText();
-      // Anchored at their tops, one under another, the last line still above the frame's foot.
+      // Anchored at their tops, one under another, the last line still inside the frame's
+      // rim (about a sixteenth of the box's height at the foot).
       EXPECT_LT(text->CurrY, previousTop) << text->GetText();
-      EXPECT_GT(text->CurrY - text->TextHeight(), boxBottom) << text->GetText();
+      EXPECT_GT(text->CurrY - text->TextHeight(), boxBottom + 0.06f * box->CurrHeight()) << text->GetText();
       const float width = text->CurrWidth() / text->CurrHeight() * text->TextHeight();
       EXPECT_LE(width, 0.9f * info->fWidth + 0.5f) << text->GetText();
       previousTop = text->CurrY;
@@ -84,8 +85,11 @@ TEST(InfoScenario, TheCreditsNameWhatTheGameIsBuiltFrom) {
   for (TavText* text : CreditTexts(info)) all += text->ShownText() + "\n";
   for (const char* name : {"Anton", "Liberation Sans", "OFL", "U.S. Census Bureau", "us-atlas", "Wikimedia Commons",
                            "region-flags", "South Dakota", "CC BY-SA 3.0", "Festival", "flite", "SDL2", "Box2D",
-                           "SQLite", "libcurl"})
+                           "SQLite", "FluidR3", "MIT"})
     EXPECT_NE(all.find(name), std::string::npos) << name;
+  // The credits thank what the game is built from, in words a parent can read: no file names
+  // a player cannot open, and no library the game does not use (it makes no web requests).
+  for (const char* absent : {".md", "libcurl"}) EXPECT_EQ(all.find(absent), std::string::npos) << absent;
   // Each credit text shows whole: none is cut by its character limit.
   for (TavText* text : CreditTexts(info)) EXPECT_EQ(text->ShownText(), text->GetText());
 }

@@ -23,7 +23,9 @@
 #include "platform/SceneObject.h"
 #include "platform/TextMesh.h"
 #include "shell/BackgroundImage.h"
+#include "platform/Audio.h"
 #include "shell/Main.h"
+#include "shell/Sounds.h"
 #include "shell/TouchScript.h"
 #include "support/GameHarness.h"
 
@@ -269,6 +271,79 @@ TEST(QuestionBoxScenario, TapsBesideTheBoxesAreIgnored) {
   if (global::StateBoxX(2) - half - (global::StateBoxX(1) + half) > 2) script += Tap(gap, y, 9);
   g.Play(script);
   EXPECT_TRUE(g.bench->answered.empty());
+}
+
+// ---------------------------------------------------------------- reading aloud
+
+std::vector<std::string> Spoken(BenchGame& g) {
+  std::vector<std::string> out;
+  for (const SpokenLine& l : g.game.Driver()->oSounds->Spoken()) out.push_back(l.text);
+  return out;
+}
+
+// The question is read as it appears, then each name as its box opens for taps, in box
+// order, each after the one before; every line has its recording. A shape question reads only
+// the question (its boxes show no names, and reading them would give the answer away).
+TEST(QuestionBoxScenario, ReadsTheQuestionAndThenEachAnswerInOrder) {
+  for (int type : {1, 4, 9, 3}) {
+    BenchGame g;
+    ASSERT_NE(g.box, nullptr);
+    Sounds* sounds = g.game.Driver()->oSounds;
+    sounds->ClearSpoken();
+    g.Show(g.Question(type));
+    g.game.Step(20);
+    EXPECT_TRUE(Spoken(g).empty()) << "nothing is read before the question is up";
+    g.game.Step(15);  // the panel is in at 0.5 s
+    ASSERT_EQ(Spoken(g), std::vector<std::string>{g.box->lblQuestion->GetText()});
+    g.game.Step(900);
+    std::vector<std::string> expected = {g.box->lblQuestion->GetText()};
+    if (type != 3)
+      for (int n = 1; n <= QuestionBox::kBoxes; ++n)
+        expected.push_back(g.game.Driver()->Command("StateData", std::to_string(g.box->aryChoices[n - 1]), "name", "", ""));
+    EXPECT_EQ(Spoken(g), expected) << "type " << type;
+    for (const SpokenLine& l : sounds->Spoken()) EXPECT_TRUE(l.recorded) << "no recording of \"" << l.text << "\"";
+    // Never two at once: each line began after the one before it had ended.
+    const auto& lines = sounds->Spoken();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      auto clip = platform::Audio::Get().LoadClip("Sounds/" + lines[i - 1].clip);
+      ASSERT_NE(clip, nullptr);
+      EXPECT_GE(static_cast<double>(lines[i].frame - lines[i - 1].frame) / 60.0, clip->Length()) << lines[i].text;
+    }
+  }
+}
+
+// A tap on an answer cuts the reading: the names still waiting are never read, and the answer
+// bubble then reads the answer sentence. The speaker on the panel reads the question and the
+// names of the boxes that are in once more.
+TEST(QuestionBoxScenario, ATapCutsTheReadingAndTheSpeakerReadsAgain) {
+  BenchGame g;
+  ASSERT_NE(g.box, nullptr);
+  Sounds* sounds = g.game.Driver()->oSounds;
+  g.Show(g.Question(1));
+  g.game.Step(20);
+  sounds->ClearSpoken();
+  const std::string question = g.box->lblQuestion->GetText();
+  g.Play(TapBox(1, 50));  // at 1.2 s, while the question is still being read
+  EXPECT_EQ(Spoken(g), std::vector<std::string>{question});
+  EXPECT_FALSE(sounds->IsSpeaking()) << "the tap silenced the voice";
+  g.game.Step(600);
+  EXPECT_EQ(Spoken(g), std::vector<std::string>{question});
+  g.box->ShowAnswer(global::X(50), global::Y(60));
+  ASSERT_EQ(Spoken(g).size(), 2u);
+  EXPECT_EQ(Spoken(g).back(), g.box->lblAnswer->GetText());
+  EXPECT_TRUE(sounds->Spoken().back().recorded);
+
+  // The next question, fully in: the speaker reads it all again.
+  g.Show(g.Question(2));
+  g.game.Step(900);
+  sounds->ClearSpoken();
+  TavSprite* speaker = g.box->mcButtonSpeak;
+  ASSERT_NE(speaker, nullptr);
+  ASSERT_TRUE(speaker->CurrVisible);
+  g.Play(Tap(speaker->CurrX, speaker->CurrY, 0), 900);
+  ASSERT_EQ(Spoken(g).size(), 5u);
+  EXPECT_EQ(Spoken(g).front(), g.box->lblQuestion->GetText());
+  EXPECT_TRUE(g.bench->answered.size() == 1u) << "the speaker is not an answer";
 }
 
 // ---------------------------------------------------------------- every kind on two screens

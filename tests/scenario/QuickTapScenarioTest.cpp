@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taps that land and lift within one frame (a quick mouse click, a light tap on a slow frame)
 // reach every kind of control headless on the real game, by mouse and by finger: a menu button,
 // a popup button, an answer box of the stacking game, a state on the Map It map, a switch.

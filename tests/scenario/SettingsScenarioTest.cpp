@@ -99,7 +99,7 @@ TEST(SettingsScenario, RealTapsFlipTheSwitchesOnTheScreen) {
   GameHarness game(OnScreen(1080, 2340));
   Settings* settings = OpenSettings(game);
   ASSERT_NE(settings, nullptr);
-  const OtherAppsToggle* apps = settings->mcButtonOtherApps;
+  const AASettingsButton* apps = settings->mcButtonOtherApps;
   Tap(game, apps->CurrX, apps->CurrY);
   EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "NO");
   EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: HIDE");
@@ -157,6 +157,44 @@ TEST(SettingsScenario, ButtonsAndTheBackKeyLeadOut) {
   settings->TouchEvent(-1, 10, 0, 0);
   EXPECT_TRUE(settings->BackButtonPressed);
   EXPECT_EQ(game.Driver()->CurrentScreenName, "Info");
+}
+
+// "Read Aloud" belongs to the player: on for a new player, switched off for one player only,
+// silencing the voice at once; the other players and the guest keep theirs.
+TEST(SettingsScenario, ReadAloudIsSwitchedPerPlayer) {
+  GameHarness game(OnScreen(768, 1024));
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", "1", "", "", "");
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  Button* read = settings->mcButtonReadAloud;
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetText(), "Read Aloud: ON") << "on for a new player";
+  Sounds* sounds = driver->oSounds;
+  sounds->Command("sound", "Speak", "Which state's capital is Montpelier?", "", "");
+  ASSERT_TRUE(sounds->IsSpeaking());
+  Tap(game, read->CurrX, read->CurrY);
+  EXPECT_EQ(read->GetText(), "Read Aloud: OFF");
+  EXPECT_FALSE(sounds->IsSpeaking()) << "switching off silences the voice at once";
+  EXPECT_EQ(driver->Command("GetReadAloud", "", "", "", ""), "NO");
+  const std::size_t said = sounds->Spoken().size();
+  sounds->Command("sound", "Speak", "Vermont", "", "");
+  EXPECT_EQ(sounds->Spoken().size(), said);
+
+  const struct {
+    const char* profile;
+    const char* readAloud;
+  } players[] = {{"2", "YES"}, {"0", "YES"}, {"1", "NO"}};
+  for (const auto& p : players) {
+    driver->Command("SetCurrentProfile", p.profile, "", "", "");
+    EXPECT_EQ(driver->Command("GetReadAloud", "", "", "", ""), p.readAloud) << "player " << p.profile;
+  }
+  // Back on for player 1, and the voice speaks again.
+  Tap(game, read->CurrX, read->CurrY);
+  EXPECT_EQ(read->GetText(), "Read Aloud: ON");
+  sounds->Command("sound", "Speak", "Vermont", "", "");
+  EXPECT_EQ(sounds->Spoken().back().text, "Vermont");
 }
 
 }  // namespace

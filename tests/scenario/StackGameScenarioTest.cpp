@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "study/QuestionBox.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
+#include "shell/TouchScript.h"
 #include "stackgame/StackGame.h"
+#include "shell/KeyboardFocus.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -280,6 +284,68 @@ bool PlayLevel(GameHarness& game, StackGame* sg, int pWrongFirst, bool pShots, c
     PressDrop(game, sg);
   }
   return game.StepUntil([&] { return sg->LevelIsCompleted; }, 60 * 15);
+}
+
+// Keys pressed through a touch script, one a frame, as a player's keyboard sends them.
+void Keys(GameHarness& game, const std::string& pKey, int pTimes = 1) {
+  std::string text;
+  const long long now = game.Engine().GetTime().frameCount;
+  for (int i = 0; i < pTimes; ++i) text += std::to_string(now + i) + " key " + pKey + "\n";
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
+  TouchScript::Install(script);
+  game.Step(pTimes + 2);
+}
+
+// The same level with keys alone: Tab brings the ring to the right box, Return answers, the
+// arrows carry the state over the middle of the pedestal, Q turns it and E turns it back,
+// Return drops it.
+bool PlayLevelByKeys(GameHarness& game, StackGame* sg) {
+  KeyboardFocus* focus = game.Driver()->mcKeyboardFocus;
+  for (int q = 1; q <= 20 && !sg->LevelIsCompleted; ++q) {
+    if (!WaitForQuestion(game, sg, q)) return sg->LevelIsCompleted;
+    const float boxX = QuestionBox::SlotX(RightBox(sg));
+    for (int i = 0; i < 8 && !(focus->RingShown() && std::fabs(focus->Focused().x - boxX) < 1 &&
+                               focus->Focused().name.rfind("Answer", 0) == 0);
+         ++i)
+      Keys(game, "Tab");
+    if (focus->Focused().name.rfind("Answer", 0) != 0) {
+      ADD_FAILURE() << "Tab never reached the right box at question " << q;
+      return false;
+    }
+    Keys(game, "Return");
+    if (!WaitForStateInHand(game, sg)) {
+      ADD_FAILURE() << "no state in hand at question " << q;
+      return false;
+    }
+    ::State* st = sg->mcState;
+    const float step = 12 * global::ScreenScale();
+    const float top = sg->mcCheckeredLine->CurrY + 40 * global::ScreenScale();
+    const int across = static_cast<int>(std::lround((global::X(50) - st->CurrX) / step));
+    const int down = static_cast<int>(std::lround((st->CurrY - std::max(top, global::Y(42))) / step));
+    if (across != 0) Keys(game, across > 0 ? "Right" : "Left", std::abs(across));
+    if (down != 0) Keys(game, down > 0 ? "Down" : "Up", std::abs(down));
+    const float rot = st->CurrRot;
+    Keys(game, "Q");
+    EXPECT_NEAR(st->CurrRot, rot - 15, 0.01f);
+    Keys(game, "E");
+    EXPECT_NEAR(st->CurrRot, rot, 0.01f);
+    EXPECT_NEAR(st->CurrX, global::X(50), step);
+    Keys(game, "Return");
+    EXPECT_EQ(sg->mcState.Get(), nullptr) << "Return dropped the state";
+  }
+  return game.StepUntil([&] { return sg->LevelIsCompleted; }, 60 * 15);
+}
+
+TEST(StackGameScenario, KeysAloneWinALevel) {
+  GameHarness game(Screen(768, 1024));
+  StackGame* sg = OpenGame(game);
+  ASSERT_NE(sg, nullptr);
+  ASSERT_TRUE(PlayLevelByKeys(game, sg));
+  EXPECT_TRUE(sg->LevelIsCompleted);
+  EXPECT_EQ(sg->NumQuestionsCorrect, sg->NumQuestions);
+  EXPECT_GE(sg->NumQuestions, 3) << "a level takes several states";
 }
 
 TEST(StackGameScenario, ATowerThatRestsInTheLineWinsTheLevelAndEarnsAState) {

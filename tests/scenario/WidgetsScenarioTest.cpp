@@ -626,7 +626,7 @@ const std::vector<std::pair<std::string, std::string>> kLandmarks = {
     {"BackgroundGoldenGate", "Golden Gate Bridge - San Francisco, California"},
     {"BackgroundButte", "Monument Valley - on the border of Arizona and Utah"},
     {"BackgroundBlueRidge", "Blue Ridge Mountains - Blowing Rock, NC"},
-    {"BackgroundMtMcKinley", "Mount McKinley - Denali National Park, Alaska"},
+    {"BackgroundMtMcKinley", "Denali - Denali National Park, Alaska"},
 };
 
 class BackgroundRule : public ::testing::TestWithParam<BackgroundCase> {};

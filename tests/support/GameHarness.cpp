@@ -14,7 +14,10 @@
 
 GameHarness::GameHarness(HarnessOptions options) {
   std::random_device rd;
-  dataDir_ = std::filesystem::temp_directory_path() / ("fiftyup-test-" + std::to_string(rd()) + std::to_string(rd()));
+  ownDataDir_ = options.dataDirectory.empty();
+  dataDir_ = ownDataDir_ ? std::filesystem::temp_directory_path() /
+                               ("fiftyup-test-" + std::to_string(rd()) + std::to_string(rd()))
+                         : options.dataDirectory;
   std::filesystem::create_directories(dataDir_);
   platform::ClearLogLines();
   platform::EngineConfig config;
@@ -35,7 +38,7 @@ GameHarness::~GameHarness() {
   engine_.reset();
   Main::ScreenAfterSplash() = "Main Menu";
   std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
+  if (ownDataDir_) std::filesystem::remove_all(dataDir_, ec);
 }
 
 Main* GameHarness::Driver() { return Main::Instance(); }

@@ -17,6 +17,9 @@ struct HarnessOptions {
   std::uint64_t seed = 1;
   bool buildGame = true;  // false: only the engine, for tests that make their own objects
   std::string startScreen;
+  // A data folder to use and keep (a second start of the game on the same player's data);
+  // empty: a fresh temporary folder, removed with the harness.
+  std::filesystem::path dataDirectory;
 
   // The whole game on a screen of this size, opening `start` after the splash.
   static HarnessOptions Sized(int w, int h, std::string start = "Main Menu") {
@@ -61,6 +64,7 @@ class GameHarness {
 
  private:
   std::filesystem::path dataDir_;
+  bool ownDataDir_ = true;
   std::unique_ptr<platform::Engine> engine_;
 };
 

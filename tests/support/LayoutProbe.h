@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a child sees on one frame, read from the scene instead of from pixels: every picture
 // and text that would be drawn, where it lands on the screen and in which order, and the

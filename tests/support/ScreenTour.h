@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A walk through every screen of the game the way a child meets it: each stop opens one
 // screen for a player with some states earned and reaches a few moments on it (just built,

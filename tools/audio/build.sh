@@ -93,4 +93,12 @@ done
 
 # ------------------------------------------------------------------ review
 node "$here/levels.mjs"
+
+# ------------------------------------------------------------------ the reading voice
+# Needs the game binary, which lists the phrases; skipped (with a note) before the first build.
+if [ -x "$repo/build/fifty-up" ]; then
+  node "$here/speech.mjs" "$repo/build/fifty-up"
+else
+  echo "[audio] no build/fifty-up yet: the reading voice was not rendered (node tools/audio/speech.mjs)"
+fi
 echo "[audio] $(echo $names | wc -w) sounds in assets/sounds, table in tools/audio/levels.md"

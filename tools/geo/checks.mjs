@@ -24,7 +24,7 @@ const WITH_LANDMARKS = [1, 2, 3, 5, 6, 9, 11, 12, 13, 14, 17, 18, 19, 21, 25, 26
 const CANADA_BY_WATER = [22, 35, 38];
 const WATER_PAIRS = [['IL', 'MI'], ['MI', 'MN'], ['NY', 'RI']];
 const LANDMARK_TOUCHES = { NY: ['NJ'], WV: ['MD', 'VA'], WY: ['ID', 'MT'] };
-const CAPITAL_NOT_LISTED = ['KY', 'ME', 'MN', 'MO', 'MT', 'NV', 'PA', 'SD', 'WA'];
+const CAPITAL_NOT_LISTED = ['KY', 'ME', 'MO', 'MT', 'NV', 'PA', 'SD', 'WA'];
 const WITHOUT_CITY = {
   Springfield: [13, 21, 25, 35, 37],
   Portland: [19, 37],
@@ -136,9 +136,9 @@ export function checkFacts(facts) {
   if (ak.capital !== 'Juneau' || ak.nickname !== 'The Last Frontier') fail('Alaska: capital or nickname differs from the reference row');
   if (!same(ak.cities, ['Anchorage', 'Juneau', 'Fairbanks'])) fail('Alaska: cities differ from the reference row');
   if (ak.cities2.length !== 10 || !same(ak.cities2.slice(0, 3), ['Sitka', 'Ketchikan', 'Kenai'])) fail('Alaska: further cities differ from the reference row');
-  if (!same(ak.landmarks, ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
+  if (!same(ak.landmarks, ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
   if (!same(ri.cities, ['Providence']) || ri.landmarks.length || !same([...ri.borders].sort(), ['CT', 'MA'])) fail('Rhode Island: differs from the reference facts');
-  if (mn.capital !== 'Saint Paul' || !mn.cities.includes('St. Paul')) fail('Minnesota: the capital must be written "Saint Paul" and the cities "St. Paul"');
+  if (mn.capital !== 'Saint Paul' || !mn.cities.includes('Saint Paul') || mn.cities.includes('St. Paul') || !mn.cities2.includes('St. Paul')) fail('Minnesota: the capital and its major city are written "Saint Paul" (once), the further cities keep "St. Paul"');
   if (ky.cities.length !== 3) fail('Kentucky: three major cities are expected before the appended capital');
   if (pa.cities.length !== 4) fail('Pennsylvania: Harrisburg must come fifth, after four major cities');
   if (get('CA').capital !== 'Sacramento' || get('CT').capital !== 'Hartford') fail('capital of California or Connecticut is wrong');

@@ -32,9 +32,10 @@
 //              Maryland and Virginia across the rivers; the Statue of Liberty stands in New
 //              Jersey's waters. Those states are never offered as wrong answers for its landmarks.
 //   cities     major cities, most important first. The capital is listed here except for the
-//              nine states whose capital the table appends after the list (KY, ME, MN, MO, MT,
-//              NV, PA, SD, WA); Minnesota's list writes "St. Paul" while the capital is
-//              written "Saint Paul".
+//              eight states whose capital the table appends after the list (KY, ME, MO, MT,
+//              NV, PA, SD, WA). Minnesota's capital is written "Saint Paul" in both places, so
+//              the flash card shows it once; "St. Paul" stands in its further cities, so that
+//              either spelling tells that Minnesota has a city of that name.
 //   cities2    further real cities of the state. They only tell which states have a city of a
 //              given name, so that a wrong choice is never also right: where a major
 //              city's name is also that of a sizeable city elsewhere (Columbus, Indiana;
@@ -57,7 +58,7 @@ export const states = [
   {
     name: 'Alaska', abbrev: 'AK', capital: 'Juneau', nickname: 'The Last Frontier',
     borders: [], canada: true, mexico: false,
-    landmarks: ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'],
+    landmarks: ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'],
     cities: ['Anchorage', 'Juneau', 'Fairbanks'],
     cities2: ['Sitka', 'Ketchikan', 'Kenai', 'Wasilla', 'Kodiak', 'Bethel', 'Palmer', 'Homer', 'Nome', 'Valdez'],
   },
@@ -205,8 +206,8 @@ export const states = [
     name: 'Minnesota', abbrev: 'MN', capital: 'Saint Paul', nickname: 'The North Star State',
     borders: ['WI', 'IA', 'SD', 'ND'], canada: true, mexico: false, waterBorders: ['MI'],
     landmarks: [],
-    cities: ['Minneapolis', 'St. Paul', 'Rochester', 'Duluth', 'Bloomington'],
-    cities2: ['Brooklyn Park', 'Plymouth', 'Maple Grove', 'Woodbury', 'St. Cloud', 'Eagan', 'Eden Prairie', 'Moorhead', 'Mankato', 'Austin'],
+    cities: ['Minneapolis', 'Saint Paul', 'Rochester', 'Duluth', 'Bloomington'],
+    cities2: ['St. Paul', 'Brooklyn Park', 'Plymouth', 'Maple Grove', 'Woodbury', 'St. Cloud', 'Eagan', 'Eden Prairie', 'Moorhead', 'Mankato', 'Austin'],
   },
   {
     name: 'Mississippi', abbrev: 'MS', capital: 'Jackson', nickname: 'The Magnolia State',

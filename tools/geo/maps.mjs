@@ -67,7 +67,7 @@ function mapSvg(rows, layout, height, which) {
     if (inset) {
       const p = inset[which];
       const factor = p.factor;
-      rings = placedRings(row, p.x, p.y, factor / row.scale, p.rot, cx, cy);
+      rings = placedRings(row, p.x, p.y, factor / row.mapScale, p.rot, cx, cy);
       boxes[row.name] = ringBox(rings);
     } else rings = nationalRings(row, layout, cx, cy);
     states += statePath(path(rings), pale(row.fill), 1.6);

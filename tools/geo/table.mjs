@@ -4,7 +4,9 @@
 // classic columns; after them come the columns that keep right answers from being offered
 // as wrong ones: 31 "borderwater" (IDs of the states met only across water), 32
 // "bordercanadawater" ("YES" when the only border with Canada runs through water) and 33
-// "landmarkstates" (IDs of the other states its landmarks reach into).
+// "landmarkstates" (IDs of the other states its landmarks reach into), then 34 "insetscale":
+// for the states drawn in the map insets (Alaska and Hawaii) the "scale" that fits them there,
+// where "scale" itself always gives true relative size; empty for the others.
 import { MAX_PIECES, MAX_POINTS } from './pieces.mjs';
 import { signedArea } from './raster.mjs';
 
@@ -87,13 +89,14 @@ export function row(r, last) {
     r.abbrev, r.capital, r.nickname, r.borders.join(','), r.canada ? 'YES' : '', r.mexico ? 'YES' : '',
     num(r.mapx, 1), num(r.mapy, 1), r.landmarks.join(','), r.cities.join(','), r.cities2.join(','),
     r.waterIds.join(','), r.canadaByWater ? 'YES' : '', r.landmarkTouchIds.join(','),
+    r.insetScale === null ? '' : num(r.insetScale, 1),
   ];
   for (const f of fields) if (/[|~\n\r]/.test(String(f))) throw new Error(`${r.name}: a field holds a separator: ${f}`);
   return fields.join('|') + (last ? '|' : '|~');
 }
 
 // Reads the finished text back the way the game does and checks the forms of every field.
-const END = 34;  // the end marker's field
+const END = 35;  // the end marker's field
 export function verifyTable(text) {
   const bad = [];
   const lines = text.split('\n').filter((l) => l.length);
@@ -106,6 +109,7 @@ export function verifyTable(text) {
     if (f[END] !== (id === 50 ? '' : '~')) bad.push(`${where} wrong end marker`);
     if (Number(f[0]) !== id) bad.push(`${where} ID ${f[0]}`);
     const dec = (k) => /^-?\d+(\.\d+)?$/.test(f[k]);
+    if (f[34] !== '' && !(dec(34) && Number(f[34]) >= Number(f[2]))) bad.push(`${where} inset scale ${f[34]} is not a decimal at or above the scale`);
     for (const k of [2, 12, 13, 14, 17, 18, 19, 26, 27]) if (!dec(k)) bad.push(`${where} field ${k} is not a decimal: ${f[k]}`);
     for (const k of [3, 4, 5, 6, 7, 10, 11, 15, 16]) if (!/^-?\d+$/.test(f[k])) bad.push(`${where} field ${k} is not an integer: ${f[k]}`);
     for (const k of [10, 15]) if (!(Number(f[k]) >= 1 && Number(f[k]) <= 9)) bad.push(`${where} face type ${f[k]}`);

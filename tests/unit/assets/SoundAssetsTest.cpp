@@ -147,6 +147,7 @@ TEST_F(SoundAssets, TheFolderHoldsOnlyNamedSounds) {
   std::set<std::string> named;
   for (const SoundCase& c : kSounds) named.insert(std::string(c.name) + ".ogg");
   for (const auto& entry : fs::directory_iterator(std::string(FIFTYUP_ASSET_DIR) + "/sounds")) {
+    if (entry.is_directory() && entry.path().filename() == "speech") continue;  // the voice, checked on its own
     EXPECT_TRUE(named.count(entry.path().filename().string())) << "not a sound the game plays: " << entry.path();
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fact memory on its own: the review schedule step by step, which fact is due first and
 // only among the switched-on types, the wrong picks it keeps, and its text form, including
 // damaged texts that must read as an empty memory.

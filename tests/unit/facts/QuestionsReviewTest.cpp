@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Missed facts coming back in the question generator: the draws are unchanged without misses,
 // a due fact is asked as an ordinary question of its type about its state with the state
 // picked wrongly among the choices, only in switched-on categories, and answers reach the

@@ -109,6 +109,20 @@ TEST_F(StateTest, ScaleRelativeKeepsTheRealProportionsOfStates) {
   }
 }
 
+// On the maps a state with an inset scale is drawn by it; everywhere else by its true scale.
+TEST_F(StateTest, TheMapsUseTheInsetScaleWhereThereIsOne) {
+  Geometry g;
+  g.scale = "200";
+  std::string row = Row(2, "Alaska", g);
+  row = row.substr(0, row.size() - 3) + "||||300|~";  // the optional columns, the inset scale last
+  ASSERT_TRUE(driver->data->AddState(row));
+  ::State* inset = Loose(2, true);
+  EXPECT_FLOAT_EQ(inset->ScaleRelative(600), 3);
+  EXPECT_FLOAT_EQ(inset->MapScaleRelative(600), 2);
+  ::State* plain = WithRow(6, g);
+  EXPECT_FLOAT_EQ(plain->MapScaleRelative(600), 3);
+}
+
 TEST_F(StateTest, TheRecordSetsSizesAnchorAndThePicture) {
   Geometry g;
   g.size = "480|372";

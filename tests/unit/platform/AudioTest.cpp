@@ -149,6 +149,11 @@ TEST_F(AudioTest, MissingAndRefusedNamesGiveNullAndOneLogLine) {
       {"Sounds/../sounds/ButtonClick", "refused"},
       {"Sounds/a/b", "refused"},
       {"Sounds/", "refused"},
+      {"Sounds/speech/", "refused"},
+      {"Sounds/speech/../ButtonClick", "refused"},
+      {"Sounds/speech/a/b", "refused"},
+      {"Sounds/other/ButtonClick", "refused"},
+      {"Sounds/speech/0000000000000000", "not found"},
   };
   for (const Case& c : cases) {
     platform::ClearLogLines();
