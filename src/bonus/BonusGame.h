@@ -48,6 +48,10 @@ class BonusGame : public GameScreen {
   bool bNewBest = false;
 
   virtual std::string Title() const = 0;
+  // The title banner's layer: games whose characters fall in from the top keep it in front of
+  // them (below their popups), so that nothing hides the title.
+  virtual float HeaderLayer() const { return 1; }
+  static constexpr float kLayerHeaderOverStates = 60;
   // Routes a touch to what is on top: the instructions, the exit question, the difficulty
   // question, the game's own question, the result buttons once the game is over, else the
   // EXIT button and then the playing field. The back key goes to BackKey().

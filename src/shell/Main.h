@@ -37,6 +37,7 @@ class Main : public TavObject {
   Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
+  void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
   Ref<TavObject> mcAppAutomation;
 
