@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world of the game with its state characters: the cost of one frame (every
 // behaviour's per-frame step - the world's housekeeping, the states, their eyes and mouths -
 // plus the physics steps the frame needs at 0.02 s each) with 60 states resting in a pile and

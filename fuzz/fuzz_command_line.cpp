@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line (ParseCommandLine): any arguments either run with options inside their
 // documented ranges, ask for help or the version, or fail with a reason. A run's options,
 // written back as arguments, parse to the same options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGame.h"
 
 #include <algorithm>
@@ -170,6 +171,37 @@ void BonusGame::BackKey() {
     }
   }
   Driver("NewScreen", "My States");
+}
+
+std::string BonusGame::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
+  if (pType == 10) {
+    BackKey();
+    return "";
+  }
+  if (ShowingInstructions) {
+    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
+    return "";
+  }
+  if (ShowingExitPopup) {
+    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
+    return "";
+  }
+  if (ShowingDifficultyPopup) {
+    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
+    return "";
+  }
+  if (Popup* own = OwnPopup()) {
+    own->TouchEvent(pTouchID, pType, pX, pY);
+    return "";
+  }
+  if (IsGameOver) {
+    TouchResultButtons(pTouchID, pType, pX, pY);
+    return "";
+  }
+  if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
+  PlayTouch(pTouchID, pType, pX, pY);
+  return "";
 }
 
 void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust) {

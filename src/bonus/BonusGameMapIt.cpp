@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGameMapIt.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ void BonusGameMapIt::NextState() {
   StateRot = place.rot;
   StateScaleAdjust = place.scaleAdjust;
 
-  state->SetScale(state->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  state->SetScale(state->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   const float w = state->CurrWidth(), h = state->CurrHeight();
   StateWidth = std::max(place.fw * w, 76 * s);
   StateHeight = std::max(place.fh * h, 76 * s);
@@ -199,7 +200,7 @@ void BonusGameMapIt::HideQuestion() {
 
 void BonusGameMapIt::PutStateOnMap(::State* pState) {
   if (!pState) return;
-  pState->SetScale(pState->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  pState->SetScale(pState->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   pState->SetXYRot(StateX, StateY, StateRot);
   pState->Blink();
 }
@@ -285,6 +286,7 @@ void BonusGameMapIt::GameOver() {
   for (TavText* label : {lblScoreLabel.Get(), lblScore.Get(), lblScoreBestLabel.Get(), lblScoreBest.Get()})
     if (label) label->SetVisible(false, true);
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
   if (Button* exit = mcButtonExit) {
     exit->Hide();
     exit->ClearTarget();
@@ -328,8 +330,7 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - 134 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    const bool best = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
-    if (best && Score > 0) {
+    if (bNewBest && Score > 0) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), scoreY - 178 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -348,28 +349,11 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return "";
-  if (!(pY > MapBottom() && pY < MapTop())) return "";
+void BonusGameMapIt::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return;
+  if (!(pY > MapBottom() && pY < MapTop())) return;
   if (TapIsRight(pX, pY)) CorrectAnswer();
   else IncorrectAnswer();
-  return "";
 }
 
 std::string BonusGameMapIt::Command(const std::string& pCommand, const std::string& pParam1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGamePuzzler.h"
 
 #include <algorithm>
@@ -401,8 +402,9 @@ void BonusGamePuzzler::GameOver() {
     exit->ClearTarget();
   }
   IsGameOver = true;
-  if (PageHeader* header = mcPageHeader) header->ClearTarget();
   bClickTick = false;
+  bNewBest = Driver("SubmitScorePuzzler", Int(Seconds), Int(DifficultyLevel)) == "YES";
+  if (PageHeader* header = mcPageHeader) header->ClearTarget();
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
 }
@@ -428,7 +430,7 @@ void BonusGamePuzzler::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lblCompletedBestLabel", "High Score:", global::X(50), timeY - 115 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lblCompletedBestLabel = caption;
-    if (Driver("SubmitScorePuzzler", Int(Seconds), Int(DifficultyLevel)) == "YES") {
+    if (bNewBest) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), timeY - 138 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -463,28 +465,8 @@ void BonusGamePuzzler::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (!GameStarted || ShowingExitPopup || IsGameOver) return "";
+void BonusGamePuzzler::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (!GameStarted || ShowingExitPopup || IsGameOver) return;
 
   if (pType == 1) {
     GroupSelected = GroupFromXY(pX, pY);
@@ -495,7 +477,7 @@ std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, floa
     }
   } else if (pType == 2) {
     PuzzlePieceGroup* g = Group(GroupSelected);
-    if (!g) return "";
+    if (!g) return;
     const float x = std::clamp(pX + fTapOffsetX, global::X(-1), global::X(101));
     const float y = std::clamp(pY + fTapOffsetY, global::Y(-1), global::Y(101));
     g->SetXYRot(x, y, 0);
@@ -512,7 +494,6 @@ std::string BonusGamePuzzler::TouchEvent(int pTouchID, int pType, float pX, floa
   } else if (pType == 3) {
     GroupSelected = -1;
   }
-  return "";
 }
 
 std::string BonusGamePuzzler::Command(const std::string& pCommand, const std::string& pParam1,

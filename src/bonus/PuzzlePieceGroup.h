@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of puzzle pieces that have snapped together and move as one. The group's position is
 // the screen position of its first piece; every other piece keeps its map offset from that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "facts/Questions.h"
 
 #include <algorithm>
@@ -57,6 +58,8 @@ std::string Questions::RandomizeChoices(const std::string& pQChoices) {
 std::string Questions::CreateQuestion(int pQtype) {
   StateData* data = mcStateData;
   if (!data) return "";
+  if (pQtype == 0 && oFactMemory && !bBuildingReview)
+    if (std::string review = CreateReviewQuestion(); !review.empty()) return review;
   int type = pQtype >= 1 && pQtype <= 7 ? pQtype : RandomItem(QuestionTypeList);
   if (type < 1 || type > 10) type = 1;  // no category on: fall back to capitals
 
@@ -112,7 +115,11 @@ std::string Questions::CreateQuestion(int pQtype) {
       answer = RandomItem(neighbours);
       sentence = question::NeighbourSentence(data->NameFromID(answer), name);
       choices.push_back(answer);
-      drawWrong(global::AddToList(neighbours, std::to_string(subject), ",", false), 3);
+      // States met only across water are not neighbours, yet a child who names one is not wrong.
+      std::string exclude = global::AddToList(neighbours, std::to_string(subject), ",", false);
+      const std::string water = data->WaterBorderStates(subject);
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -132,7 +139,11 @@ std::string Questions::CreateQuestion(int pQtype) {
         sentence = question::MexicoSentence(name);
       }
       choices.push_back(answer);
-      drawWrong(all, 3);
+      // A state that meets Canada only in the Great Lakes is never offered as a wrong answer.
+      std::string exclude = all;
+      const std::string water = canada ? data->BorderCanadaByWater() : "";
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -144,6 +155,10 @@ std::string Questions::CreateQuestion(int pQtype) {
       const std::string landmark = global::GetRandomFromList(data->LandmarksFromID(answer), ",");
       question = question::LandmarkQuestion(landmark);
       sentence = question::LandmarkSentence(data->NameFromID(answer), landmark);
+      // The states its landmarks reach into are never offered as wrong answers.
+      choices.push_back(answer);
+      drawWrong(data->LandmarkStates(answer), 3);
+      defaultChoices = false;
       break;
     }
     case 9: {

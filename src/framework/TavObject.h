@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every game object that lives in the scene: the driver, the services, screens,
 // sprites, texts, buttons and physical characters. It wraps one scene object and adds a tree
@@ -120,6 +121,9 @@ class TavObject : public platform::Behaviour {
   // What the keyboard can reach in this object (not its children): the centres and sizes of
   // the places a tap would press, in game pixels, in no particular order.
   virtual void AddFocusTargets(std::vector<FocusTarget>& pTargets) {}
+  // Whether, while it is shown, this object takes every touch of its screen (a popup, the
+  // instructions): the keyboard then reaches only what is inside it.
+  virtual bool TakesAllTouches() const { return false; }
   void Update() override;  // the per-frame step
   virtual void ClearTarget();
   virtual void AddTarget(const std::string& pTarget, bool pClear);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one physics world of the game. The driver makes it at start and hands it to every screen;
 // it outlives them all, so the states that tumble about the main menu, the tower of the stacking

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS  // the default callbacks would be unused statics here
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +30,11 @@ constexpr int kMixChannels = 2;     // stereo output
 constexpr int kMixBufferFrames = 1024;
 constexpr int kFirstChannelCount = 16;  // the game needs 9 at most: six effects, three long sounds
 constexpr std::size_t kMaxRecorded = 10000;  // a long run keeps the newest plays only
+constexpr std::size_t kSilenceBytes = 4096;  // the looping silent chunk under a stream
+constexpr int kDecodeBytes = 4096;           // what a stream decodes at a time
+// Decoder calls in one mixing pass that give nothing (damage, an empty looping file) before
+// the stream counts as ended, so that the mixer's thread never spins.
+constexpr int kMaxFruitlessDecodes = 64;
 const char* const kResourcePrefix = "Sounds/";
 
 // The mixing channels are global to SDL_mixer, so every output that opened the mixer shares one
@@ -39,55 +47,6 @@ struct ChannelPool {
 ChannelPool& Pool() {
   static ChannelPool pool;
   return pool;
-}
-
-std::uint32_t ReadLE32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint64_t ReadLE64(const unsigned char* p) {
-  return static_cast<std::uint64_t>(ReadLE32(p)) | static_cast<std::uint64_t>(ReadLE32(p + 4)) << 32;
-}
-
-std::optional<std::vector<unsigned char>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Seconds of an Ogg Vorbis file without decoding it: the sample rate from the identification
-// header on the first page, the sample count from the granule position of the stream's last
-// page. Nothing for a file that is not well-formed Ogg Vorbis.
-std::optional<double> OggVorbisLength(const std::vector<unsigned char>& b) {
-  constexpr std::size_t kPageHeader = 27;
-  std::size_t pos = 0;
-  std::uint32_t serial = 0;
-  std::uint32_t rate = 0;
-  std::optional<std::uint64_t> samples;
-  bool first = true;
-  while (pos + kPageHeader <= b.size()) {
-    if (std::memcmp(&b[pos], "OggS", 4) != 0) return std::nullopt;
-    const std::size_t segments = b[pos + 26];
-    const std::size_t data = pos + kPageHeader + segments;
-    if (data > b.size()) return std::nullopt;
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += b[pos + kPageHeader + i];
-    if (data + body > b.size()) return std::nullopt;
-    const std::uint64_t granule = ReadLE64(&b[pos + 6]);
-    const std::uint32_t pageSerial = ReadLE32(&b[pos + 14]);
-    if (first) {
-      // Packet type 1, "vorbis", version (4 bytes), channels (1), sample rate (4).
-      if (body < 16 || b[data] != 1 || std::memcmp(&b[data + 1], "vorbis", 6) != 0) return std::nullopt;
-      rate = ReadLE32(&b[data + 12]);
-      serial = pageSerial;
-      first = false;
-    }
-    // A granule of all ones marks a page on which no packet ends.
-    if (pageSerial == serial && granule != ~std::uint64_t{0}) samples = granule;
-    pos = data + body;
-  }
-  if (first || rate == 0 || !samples) return std::nullopt;
-  return static_cast<double>(*samples) / rate;
 }
 
 // Seconds of a WAV file, from its header (SDL reads it without any audio device).
@@ -103,8 +62,9 @@ std::optional<double> WavLength(const std::string& path) {
 }
 
 // Opens the mixer on the default device, else on the dummy driver (SDL never picks it by
-// itself). The driver's name, or nothing when neither opens.
-std::optional<std::string> OpenMixer() {
+// itself). Touches nothing but SDL's audio, so it may run on a thread of its own.
+audio::OpenResult OpenMixer() {
+  audio::OpenResult result;
   auto tryOpen = [](std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
@@ -118,26 +78,49 @@ std::optional<std::string> OpenMixer() {
     return true;
   };
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-    Log(std::string("Audio: no Ogg Vorbis decoder: ") + Mix_GetError());
+    result.log.push_back(std::string("Audio: no Ogg Vorbis decoder: ") + Mix_GetError());
   std::string error;
   if (!tryOpen(error)) {
-    Log("Audio: no sound device (" + error + "), playing on the dummy driver");
+    result.log.push_back("Audio: no sound device (" + error + "), playing on the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool ok = tryOpen(error);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) {
-      Log("Audio: the dummy driver failed too (" + error + "), playing silently");
-      return std::nullopt;
+      result.log.push_back("Audio: the dummy driver failed too (" + error + "), playing silently");
+      return result;
     }
   }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  result.driver = std::string(driver ? driver : "unknown");
+  return result;
+}
+
+// Makes an opened mixer the output's: the shared channel pool and the silent chunk that
+// streamed playbacks run under. Main thread only.
+void AdoptMixer(audio::OutputImpl& o, const audio::OpenResult& result) {
+  for (const std::string& line : result.log) Log(line);
+  if (!result.driver) return;
   ChannelPool& pool = Pool();
   if (pool.users++ == 0) {
     pool.count = Mix_AllocateChannels(kFirstChannelCount);
     pool.free.clear();
     for (int c = pool.count - 1; c >= 0; --c) pool.free.push_back(c);
   }
-  const char* driver = SDL_GetCurrentAudioDriver();
-  return std::string(driver ? driver : "unknown");
+  o.silenceBytes.assign(kSilenceBytes, 0);
+  o.silence = Mix_QuickLoad_RAW(o.silenceBytes.data(), static_cast<Uint32>(o.silenceBytes.size()));
+  o.device = true;
+  o.driver = *result.driver;
+}
+
+// Seconds of an Ogg Vorbis file as its decoder sees it; nothing when it does not open.
+std::optional<double> StreamLength(const std::string& path) {
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return std::nullopt;
+  const double seconds = ov_time_total(&file, -1);
+  const bool ok = ov_info(&file, -1) != nullptr && seconds >= 0;
+  ov_clear(&file);
+  if (!ok) return std::nullopt;
+  return seconds;
 }
 
 }  // namespace
@@ -152,9 +135,99 @@ AudioClip::~AudioClip() {
   if (data_ && data_->chunk) Mix_FreeChunk(data_->chunk);
 }
 
+bool AudioClip::Streamed() const { return data_ && data_->streamed; }
+
 // ---------------------------------------------------------------- output internals
 
 namespace audio {
+
+Stream::~Stream() {
+  if (convert_) SDL_FreeAudioStream(convert_);
+  if (file_) {
+    ov_clear(file_);
+    delete file_;
+  }
+}
+
+std::unique_ptr<Stream> Stream::Open(const std::string& path, bool loop) {
+  auto s = std::make_unique<Stream>();
+  s->file_ = new OggVorbis_File;
+  if (ov_fopen(path.c_str(), s->file_) != 0) {
+    delete s->file_;
+    s->file_ = nullptr;
+    return nullptr;
+  }
+  const vorbis_info* info = ov_info(s->file_, -1);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!info || info->channels < 1 || info->rate < 1 || Mix_QuerySpec(&freq, &format, &channels) == 0) return nullptr;
+  s->convert_ = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                                   format, static_cast<Uint8>(channels), freq);
+  if (!s->convert_) return nullptr;
+  s->loop_ = loop;
+  s->outputBytesPerSecond_ = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  return s;
+}
+
+void Stream::Decode() {
+  char pcm[kDecodeBytes];
+  int section = 0;
+  const long n = ov_read(file_, pcm, sizeof pcm, 0 /* little-endian */, 2, 1, &section);
+  if (n > 0) {
+    soundSinceRewind_ = true;
+    if (SDL_AudioStreamPut(convert_, pcm, static_cast<int>(n)) == 0) return;
+  } else if (n == OV_HOLE) {
+    return;  // a gap in the data: carry on after it
+  } else if (n == 0 && loop_ && soundSinceRewind_ && ov_pcm_seek(file_, 0) == 0) {
+    soundSinceRewind_ = false;  // a file with no sound at all must not loop for ever
+    return;
+  }
+  ended_ = true;
+  SDL_AudioStreamFlush(convert_);
+}
+
+void Stream::Effect(int, void* buffer, int bytes, void* self) {
+  auto* s = static_cast<Stream*>(self);
+  auto* out = static_cast<Uint8*>(buffer);
+  int got = 0, fruitless = 0;
+  while (got < bytes) {
+    const int n = SDL_AudioStreamGet(s->convert_, out + got, bytes - got);
+    if (n > 0) {
+      got += n;
+      fruitless = 0;
+      continue;
+    }
+    if (n < 0 || s->ended_) break;
+    if (++fruitless > kMaxFruitlessDecodes) {
+      s->ended_ = true;
+      SDL_AudioStreamFlush(s->convert_);
+      continue;
+    }
+    s->Decode();
+  }
+  // The mixer's format is signed 16-bit, whose silence is zero.
+  if (got < bytes) std::memset(out + got, 0, static_cast<std::size_t>(bytes - got));
+  if (s->ended_ && got < bytes) s->finished = true;
+}
+
+Mix_Chunk* OutputImpl::Chunk(ClipData& data) {
+  if (!data.chunk && device && !data.streamed) data.chunk = Mix_LoadWAV(data.path.c_str());
+  return data.chunk;
+}
+
+void OutputImpl::FinishOpening(bool wait) {
+  if (!opening || (!wait && !openerDone.load())) return;
+  opener.join();
+  opening = false;
+  AdoptMixer(*this, openResult);
+  if (!device) return;
+  // Looping sounds started while the output was silent go on on the device; a short sound
+  // that began then is over or nearly so.
+  for (AudioSource* s : sources) s->ContinueOnDevice();
+  // A mute or pause asked for while the device was still opening holds on the device too.
+  if (muted) Mix_MasterVolume(0);
+  if (paused) Mix_Pause(-1);
+}
 
 int OutputImpl::AcquireChannel() {
   if (!open || !device) return -1;
@@ -203,15 +276,20 @@ Audio::Audio(Output output, std::string soundDirectory, std::function<double()> 
   impl_->directory = std::move(soundDirectory);
   impl_->clock = std::move(clock);
   if (output == Output::Device) {
-    if (auto driver = OpenMixer()) {
-      impl_->device = true;
-      impl_->driver = *driver;
-    }
+    AdoptMixer(*impl_, OpenMixer());
+  } else if (output == Output::DeviceInBackground) {
+    audio::OutputImpl* o = impl_.get();
+    o->opening = true;
+    o->opener = std::thread([o] {
+      o->openResult = OpenMixer();
+      o->openerDone = true;
+    });
   }
 }
 
 Audio::~Audio() {
   audio::OutputImpl& o = *impl_;
+  o.FinishOpening(true);
   for (AudioSource* s : o.sources) s->Stop();
   if (o.device) {
     for (auto& weak : o.loaded) {
@@ -225,6 +303,8 @@ Audio::~Audio() {
       pool.free.clear();
       pool.count = 0;
     }
+    if (o.silence) Mix_FreeChunk(o.silence);
+    o.silence = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -234,6 +314,26 @@ Audio::~Audio() {
 }
 
 bool Audio::HasDevice() const { return impl_->device; }
+bool Audio::DeviceOpening() const { return impl_->opening; }
+void Audio::Poll(bool wait) { impl_->FinishOpening(wait); }
+
+void Audio::SetMuted(bool muted) {
+  impl_->muted = muted;
+  if (impl_->device) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+bool Audio::Muted() const { return impl_->muted; }
+
+void Audio::SetPaused(bool paused) {
+  if (impl_->paused == paused) return;
+  impl_->paused = paused;
+  if (!impl_->device) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+bool Audio::Paused() const { return impl_->paused; }
 std::string Audio::DriverName() const { return impl_->driver; }
 const std::string& Audio::SoundDirectory() const { return impl_->directory; }
 
@@ -271,26 +371,26 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
   }
 
   auto data = std::make_unique<audio::ClipData>();
-  double length = 0;
-  if (o.device) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  data->path = path;
+  std::optional<double> seconds;
+  if (ogg) {
+    seconds = StreamLength(path);
+    data->streamed = seconds && *seconds > Audio::kStreamSeconds;
+  } else {
+    seconds = WavLength(path);
+  }
+  if (o.device && !data->streamed) {
+    // Short sounds are decoded whole when loaded, so that playing them costs nothing.
+    Mix_Chunk* chunk = o.Chunk(*data);
     if (!chunk) return missing(std::string("could not be decoded: ") + Mix_GetError());
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     const double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
-    data->chunk = chunk;
-  } else {
-    std::optional<double> seconds;
-    if (ogg) {
-      if (auto bytes = ReadFile(path)) seconds = OggVorbisLength(*bytes);
-    } else {
-      seconds = WavLength(path);
-    }
-    if (!seconds) return missing("could not be read");
-    length = *seconds;
+    seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
   }
+  if (!seconds) return missing("could not be read");
+  const double length = *seconds;
   auto clip = std::make_shared<AudioClip>(name, length, std::move(data));
   if (o.device) {
     o.loaded.erase(std::remove_if(o.loaded.begin(), o.loaded.end(), [](auto& w) { return w.expired(); }),

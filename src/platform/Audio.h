@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound output: clips loaded by name from the sounds folder (NAME.ogg or NAME.wav) and the
 // mixing channels the audio sources play on (SDL2_mixer underneath, never visible to the game).
@@ -8,6 +9,11 @@
 // output keeps the same API and behaviour: a source plays for its clip's length (read from the
 // file) on the engine's real-time clock, so pools of sources fill and free up as they would with
 // sound. Every play, with or without a device, is recorded so tests can check what was heard.
+//
+// Long sounds (music) are never decoded whole: each playback decodes the file as it plays.
+// A windowed game opens the device on a thread of its own, so that probing sound drivers does
+// not hold up the first frames; it plays silently (on the clock) until the device is open,
+// then carries on there, looping sounds still going.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,6 +40,8 @@ class AudioClip {
   const std::string& Name() const { return name_; }
   // Seconds of sound.
   double Length() const { return length_; }
+  // Whether it is decoded while it plays (a sound longer than Audio::kStreamSeconds).
+  bool Streamed() const;
 
   // Engine internals.
   AudioClip(std::string name, double length, std::unique_ptr<audio::ClipData> data);
@@ -68,7 +76,10 @@ class Audio {
   enum class Output {
     Device,  // the sound device, falling back to the dummy driver, then to silence
     Silent,  // no device at all
+    DeviceInBackground,  // like Device, opened on another thread; silent until it is open
   };
+  // Sounds longer than this stream from their file instead of being decoded whole.
+  static constexpr double kStreamSeconds = 8.0;
 
   // The audio of the running engine (made on its first use), or without an engine a silent
   // audio on a clock that only AdvanceClock moves.
@@ -85,6 +96,11 @@ class Audio {
   bool HasDevice() const;
   // The SDL driver in use ("pulseaudio", "alsa", "dummy"), or "silent".
   std::string DriverName() const;
+  // Whether the device is still being opened in the background.
+  bool DeviceOpening() const;
+  // Takes the device over once it has opened in the background (the engine calls this every
+  // frame); with `wait`, waits for it first.
+  void Poll(bool wait = false);
 
   // A clip by resource name: "Sounds/NAME" (or just "NAME") is the file NAME.ogg, else
   // NAME.wav, in the sounds folder ("Sounds/speech/NAME" in its subfolder speech/). Cached while anything holds it. Null and one log line when
@@ -102,6 +118,13 @@ class Audio {
   std::vector<SourceState> Sources() const;
   // How many live sources are playing now.
   int PlayingCount() const;
+
+  // Muted: everything plays on at volume 0 (the M key, --mute). Paused: every playing sound
+  // holds where it is until resumed (the window lost focus or was minimised).
+  void SetMuted(bool muted);
+  bool Muted() const;
+  void SetPaused(bool paused);
+  bool Paused() const;
 
   // The audio clock in seconds.
   double Now() const;

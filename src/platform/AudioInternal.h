@@ -1,31 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the audio module: the output (device or silent), the clip cache, the mixing
 // channels and the record of plays, shared by Audio and every AudioSource made on it, so that a
 // source that outlives its Audio (a test's stray object) finds the output closed, not freed.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
+struct OggVorbis_File;
+struct _SDL_AudioStream;
 
 namespace platform::audio {
 
 struct ClipData {
-  Mix_Chunk* chunk = nullptr;  // decoded sound (device output only)
+  std::string path;            // the file it was loaded from
+  bool streamed = false;       // a long sound, decoded while it plays instead of whole
+  Mix_Chunk* chunk = nullptr;  // decoded sound (short clips on a mixer)
+};
+
+// One playback of a streamed clip: a decoder of its own, read by the mixer's thread through a
+// channel effect that writes the decoded sound over a looping silent chunk. The channel's
+// volume applies after the effect, so a streamed source is loud and quiet like any other.
+struct Stream {
+  ~Stream();
+  // A decoder at the start of the file, converting to the mixer's format; null when the file
+  // does not open as Ogg Vorbis.
+  static std::unique_ptr<Stream> Open(const std::string& path, bool loop);
+  // The channel effect (runs on the mixer's thread).
+  static void Effect(int channel, void* buffer, int bytes, void* self);
+  // True once a playback that does not loop has run out (set on the mixer's thread).
+  std::atomic<bool> finished{false};
+  // Bytes of the mixer's format per second of sound.
+  int OutputBytesPerSecond() const { return outputBytesPerSecond_; }
+
+ private:
+  void Decode();
+  OggVorbis_File* file_ = nullptr;
+  _SDL_AudioStream* convert_ = nullptr;
+  bool loop_ = false;
+  bool ended_ = false;
+  bool soundSinceRewind_ = true;
+  int outputBytesPerSecond_ = 0;
+};
+
+// What opening the mixer gave: the driver's name (nothing when no driver opened) and the lines
+// to log about it (logged on the main thread: the log is not shared between threads).
+struct OpenResult {
+  std::optional<std::string> driver;
+  std::vector<std::string> log;
 };
 
 struct OutputImpl {
   bool open = false;    // false once the Audio is gone: sources then play nothing
   bool device = false;  // a mixer is open (a real device or the dummy driver)
+  bool muted = false;
+  bool paused = false;
   std::string driver = "silent";
   std::string directory;
   std::function<double()> clock;
   double manualClock = 0;
+
+  // Opening the mixer on a thread of its own, so that probing sound drivers never holds up a
+  // frame; until it is done the output is silent.
+  std::thread opener;
+  std::atomic<bool> openerDone{false};
+  OpenResult openResult;  // written by the opener before openerDone
+  bool opening = false;
+
+  std::vector<std::uint8_t> silenceBytes;
+  Mix_Chunk* silence = nullptr;  // what a streamed playback's channel plays under its effect
 
   std::map<std::string, std::shared_ptr<AudioClip>> cache;
   std::set<std::string> reported;              // names already logged as missing
@@ -42,6 +95,11 @@ struct OutputImpl {
   int AcquireChannel();
   void ReleaseChannel(int channel);
   void Record(const AudioClip& clip, float volume, bool loop);
+  // Decodes a short clip whole for the mixer (clips loaded before the mixer was open are
+  // decoded on their first play). Null when it cannot be decoded.
+  Mix_Chunk* Chunk(ClipData& data);
+  // Takes the mixer over once the opener is done (or, with `wait`, after waiting for it).
+  void FinishOpening(bool wait);
 };
 
 }  // namespace platform::audio

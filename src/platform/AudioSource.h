@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio source: a component that plays one clip at a time with its own volume and looping,
 // on a mixing channel of its own, and says whether it is playing. Destroying its scene object
@@ -8,6 +9,10 @@
 #include "platform/Component.h"
 
 namespace platform {
+
+namespace audio {
+struct Stream;
+}
 
 class AudioSource : public Component {
  public:
@@ -38,6 +43,10 @@ class AudioSource : public Component {
 
   void OnOwnerDestroyed() override { Stop(); }
 
+  // Engine internals: the output has just opened its device; a looping playback under way
+  // goes on there.
+  void ContinueOnDevice();
+
  private:
   std::shared_ptr<audio::OutputImpl> out_;
   std::shared_ptr<AudioClip> clip_;
@@ -47,6 +56,10 @@ class AudioSource : public Component {
   bool playLoop_ = false;  // the looping of the playback under way
   double startedAt_ = 0;   // audio clock at Play (silent output)
   int channel_ = -1;       // mixing channel (device output), taken on the first Play
+  std::unique_ptr<audio::Stream> stream_;  // the decoder of a streamed clip playing now
+
+  bool StartOnDevice();
+  void EndStream();
 };
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
 // camera and drawn later; ties in creation order), batching consecutive draws that share a
@@ -36,17 +37,21 @@ class Renderer {
 
   // Builds this frame's triangles (sorting and batching) without drawing them.
   void Prepare(const Scene& scene, const Camera* camera);
-  // Submits what Prepare built and presents it (on a window).
+  // Submits what Prepare built, then shows it (on a window; nothing elsewhere).
   void Submit();
+  void Present();
   void Render(const Scene& scene, const Camera* camera) {
     Prepare(scene, camera);
     Submit();
+    Present();
   }
   const RenderStats& Stats() const { return stats_; }
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
-  bool SaveScreenshot(const std::string& path) const;
+  // Writes the last frame as a PNG. On failure the reason goes to `error` when given, else to
+  // the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }

@@ -1,21 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings screen: switches for the music, the sound effects and the reading voice that
-// name their current state, the "Other Apps" switch of the promotion feature, the way to the Edit Players screen,
-// and "Back" (and the back key) to the information screen.
+// name their current state, the "Other Apps" switch of the promotion feature, the way to the
+// Edit Players screen, the Progress screen behind a hold for grown-ups, and "Back" (and the back
+// key) to the information screen.
 #include <string>
 
 #include "shell/BackgroundImage.h"
 #include "shell/Button.h"
 #include "shell/GameScreen.h"
+#include "shell/HoldToOpen.h"
 #include "shell/PageHeader.h"
-#include "players/OtherAppsToggle.h"
+#include "promotion/AASettingsButton.h"
 
 class Settings : public GameScreen {
  public:
   Ref<BackgroundImage> mcBackground;
   Ref<PageHeader> mcPageHeader;
   Ref<Button> mcButtonMusic, mcButtonSound, mcButtonReadAloud, mcButtonEditPlayers, mcButtonBack;
-  Ref<OtherAppsToggle> mcButtonOtherApps;
+  Ref<AASettingsButton> mcButtonOtherApps;
+  // "Progress" opens the Progress screen after a 2.8 s hold, for grown-ups.
+  Ref<Button> mcButtonProgress;
+  Ref<HoldToOpen> mcProgressGate;
   int CurrentProfile = -1;
   float fWidth = 0;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture button with an optional caption. It clicks when a finger comes down inside its
 // touch box and reports its value to its delegate (or parent) with "ButtonClick", then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every screen. The driver creates a screen by its screen name, gives it the
 // driver as parent, its two data strings and the shared physics world, and cross-fades to it.

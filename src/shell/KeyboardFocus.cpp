@@ -6,8 +6,6 @@
 #include "framework/global.h"
 #include "shell/Main.h"
 #include "shell/GameScreen.h"
-#include "shell/Popup.h"
-#include "study/Instructions.h"
 
 namespace {
 
@@ -24,8 +22,7 @@ bool Shown(TavObject* o) { return o->CurrVisible && o->VisibleFromParent; }
 void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup) {
   if (!Shown(pObject)) return;
   // A popup or the instructions over a screen take every key while they are up.
-  const bool popup =
-      pInPopup || dynamic_cast<Popup*>(pObject) != nullptr || dynamic_cast<Instructions*>(pObject) != nullptr;
+  const bool popup = pInPopup || pObject->TakesAllTouches();
   pObject->AddFocusTargets(popup ? pPopup : pAll);
   for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Main.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "shell/KeyboardFocus.h"
+#include "promotion/AppAutomation.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -74,6 +76,8 @@ void Main::Start() {
   }
 
   BuildServices();
+  // The promotion loader: a root of its own, found by its name "AA".
+  mcAppAutomation = NewObject<AppAutomation>(AppAutomation::kObjectName);
 
   NewScreen("Quen Splash", "next", "", "");
 }
@@ -161,6 +165,7 @@ void Main::TransitionStart() {
 }
 
 void Main::Update() {
+  CountPlayTime();
   // The driver's own timeline never advances: it only runs the cross-fade.
   if (!Transitioning) return;
   TransitionTime += platform::Engine::Get().GetTime().deltaTime;

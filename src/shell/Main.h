@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application driver: the root of the game's object tree. It configures the process,
 // loads the sprite materials, builds the letterbox bars and the services, and owns the
@@ -47,6 +48,9 @@ class Main : public TavObject {
   std::string SaveNewScreenDirection = "next", SaveNewScreenData1, SaveNewScreenData2;
   bool bPlayingMusic = false;
   bool bHideSnapViewPaused = false, bShowSnapViewPaused = false;
+  // Play time not yet added to the current player's total.
+  float fPlaySeconds = 0;
+  static constexpr float kPlayTimeStep = 10;
 
   void Start() override;
   void Update() override;
@@ -68,6 +72,9 @@ class Main : public TavObject {
   void SetKey(const std::string& pKey, const std::string& pValue);
   std::string RandomNumber(const std::string& pLow, const std::string& pHigh, const std::string& pInteger);
   std::string GetRandomFromList(const std::string& pList, const std::string& pDelim);
+  // A question record (from "CreateQuestion") answered by picking the state `pPicked`: the
+  // current player's fact memory records it. Answers the fact's review step afterwards.
+  std::string FactAnswered(const std::string& pRecord, const std::string& pPicked);
   void PauseGame();
   void UnPauseGame();
   void StopSounds();
@@ -98,6 +105,7 @@ class Main : public TavObject {
   TavPhysics* PhysicsWorld();
   void PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY);
   bool started_ = false;
+  void CountPlayTime();
   const ScreenEntry* FindScreen(const std::string& name) const;
   void ApplyMusic(Music music, const std::string& data1);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's services: built once at start as children of the driver, told of every new
 // screen, and reached by the driver's touch handling and pause entry points.
 #include "shell/Main.h"

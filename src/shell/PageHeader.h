@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title banner at the top of a screen: the generic banner with its title written on it,
 // or one of the bonus games' own header pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dimmed overlay with the player's talking state and up to four answer buttons centred
 // under its speech bubble. It reports "Popup-Fadeup", "Popup-" + the clicked caption and,
@@ -41,5 +42,6 @@ class Popup : public TavObject {
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Update() override;
+  bool TakesAllTouches() const override { return true; }
   const char* ClassName() const override { return "Popup"; }
 };

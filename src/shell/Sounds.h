@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound service, a child of the driver. Objects play sound by sending "sound" up the tree:
 // short effects go to a pool of six audio sources (a seventh at the same time is dropped), and

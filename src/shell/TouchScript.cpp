@@ -1,6 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TouchScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -59,14 +67,37 @@ bool TouchScript::Parse(const std::string& text, std::vector<ScriptedTouch>& out
 }
 
 bool TouchScript::Load(const std::string& path, std::vector<ScriptedTouch>& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "cannot read the touch script " + path;
+  // Regular files only: a folder reads as nothing, a device such as /dev/zero never ends and a
+  // FIFO may never open. O_NONBLOCK keeps the open itself from waiting on a FIFO.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the touch script " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (Parse(ss.str(), out, error)) return true;
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "the touch script " + path + " is not a regular file";
+  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxBytes) {
+    error = "the touch script " + path + " has " + std::to_string(st.st_size) + " bytes, more than " +
+            std::to_string(kMaxBytes);
+  } else {
+    // Read one byte past the cap, in case the file grew since fstat.
+    text.resize(kMaxBytes + 1);
+    std::size_t done = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = "cannot read the touch script " + path + " (" + std::strerror(errno) + ")";
+      if (n <= 0 || (done += static_cast<std::size_t>(n)) == text.size()) break;
+    }
+    text.resize(done);
+    if (error.empty() && done > kMaxBytes)
+      error = "the touch script " + path + " has more than " + std::to_string(kMaxBytes) + " bytes";
+  }
+  ::close(fd);
+  if (!error.empty()) return false;
+  if (Parse(text, out, error)) return true;
   error = path + ": " + error;
   return false;
 }

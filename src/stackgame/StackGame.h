@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main game, one level a visit. A countdown raises the pedestal with the player's name and
 // lowers the checkered line (higher the more states the player has earned). Then questions
@@ -62,6 +63,7 @@ class StackGame : public GameScreen {
   int StateZ = 100;
   bool LevelIsCompleted = false;
   int NumQuestionsCorrect = 0, NumQuestions = 0;
+  std::string sQuestionRecord;  // the question shown, as "CreateQuestion" made it
   bool ShowingExitPopup = false, ShowingInstructions = false;
   std::string sReturnScreen = "Main Menu";
   float fPedestalY = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the four bonus-game buttons of the My States screen: the game's picture, locked under
 // a padlock with the number of states still to earn until the player has earned enough,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Flashcards.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ constexpr float kFlagHeightShare = 0.9f;
 constexpr float kMapY = 254, kMapSize = 130;
 constexpr float kCheckY = -349, kCanadaX = -134, kMexicoX = 58;
 constexpr float kCheckScale = 0.92f;
+// "(by water)" under the Canada box's caption.
+constexpr float kByWaterX = -60, kByWaterY = -384;
 // The marks are drawn for the card as a tablet shows it (768 x 1024: the card at this scale);
 // where the card is held to a narrow phone's width they shrink with it to stay in the boxes.
 constexpr float kTabletCardScale = 1.064f;
@@ -110,7 +113,8 @@ Flashcards::Facts Flashcards::ReadFacts(int pStateID) {
     const std::string landmark = Trim(global::GetFromList(landmarks, i, ","));
     if (!landmark.empty()) f.landmarks += (f.landmarks.empty() ? "" : ", ") + landmark;
   }
-  f.canada = Data(pStateID, "bordercanada") == "YES";
+  f.canadaByWater = Data(pStateID, "bordercanadawater") == "YES";
+  f.canada = Data(pStateID, "bordercanada") == "YES" || f.canadaByWater;
   f.mexico = Data(pStateID, "bordermexico") == "YES";
   return f;
 }
@@ -318,6 +322,19 @@ void Flashcards::BuildCheck(Ref<TavSprite>& pSlot, const std::string& pName, flo
   pSlot = check;
 }
 
+void Flashcards::BuildCanadaByWater() {
+  const float k = CardScale();
+  TavText* t = NewObject<TavText>("Flashcards: CanadaByWater");
+  t->Set(this, "Arial", "(by water)", "center", "center", 1000);
+  AddChild(t, 10, true);
+  t->SetXY(global::GameWidth() / 2 + kByWaterX * k, FlashcardY + kByWaterY * k);
+  t->SetScale(0.24f * global::ScreenScale() * fFontSizeAdjust);
+  t->SetColor(0, 0, 0);
+  t->SetAlpha(0);
+  t->FadeUp(kFadeSeconds, -1);
+  lblCanadaByWater = t;
+}
+
 void Flashcards::ShowCheck(Ref<TavSprite>& pSlot, bool pShow, const std::string& pStep) {
   if (TavSprite* check = pSlot) {
     check->SetVisible(pShow, true);
@@ -353,6 +370,8 @@ void Flashcards::ShowFlashcard() {
   ShowFlag(abbrev);
   ShowCheck(mcCheckCanada, f.canada, "BuildCanada");
   ShowCheck(mcCheckMexico, f.mexico, "BuildMexico");
+  if (TavText* water = lblCanadaByWater) water->SetVisible(f.canadaByWater, true);
+  else if (f.canadaByWater) AddTarget("BuildCanadaByWater,0.02,linear", false);
 
   if (!bScreenLoaded && bFirstCard) AddTarget("ScreenLoaded,.52,linear", false);
   bFirstCard = false;
@@ -428,7 +447,10 @@ std::string Flashcards::Command(const std::string& pCommand, const std::string& 
     else if (step == "ShowFlashcard") ShowFlashcard();
     else if (step == "BuildCanada") {
       if (!mcCheckCanada) BuildCheck(mcCheckCanada, "CheckCanada", kCanadaX);
-      mcCheckCanada->SetVisible(Data(CurrentStateID, "bordercanada") == "YES", true);
+      mcCheckCanada->SetVisible(ReadFacts(CurrentStateID).canada, true);
+    } else if (step == "BuildCanadaByWater") {
+      if (!lblCanadaByWater) BuildCanadaByWater();
+      lblCanadaByWater->SetVisible(ReadFacts(CurrentStateID).canadaByWater, true);
     } else if (step == "BuildMexico") {
       if (!mcCheckMexico) BuildCheck(mcCheckMexico, "CheckMexico", kMexicoX);
       mcCheckMexico->SetVisible(Data(CurrentStateID, "bordermexico") == "YES", true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One state at a time on a large flash card: the state as a character, its flag, its name and
 // abbreviation, capital, nickname, neighbours, check marks for a Canada or Mexico border, its
@@ -40,6 +41,8 @@ class Flashcards : public GameScreen {
   Ref<TavSprite> mcFlag;
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
+  // Under the Canada mark when the state meets Canada only across the Great Lakes.
+  Ref<TavText> lblCanadaByWater;
   Ref<Button> mcButtonPrev, mcButtonNext, mcButtonMainMenu;
   Ref<Button> mcButtonSpeak;  // reads the card's facts aloud
 
@@ -61,6 +64,7 @@ class Flashcards : public GameScreen {
   struct Facts {
     std::string name, capital, nickname, borders, cities, landmarks;
     bool canada = false, mexico = false;
+    bool canadaByWater = false;  // the Canada mark stands for a border in the lakes
   };
   Facts ReadFacts(int pStateID);
 
@@ -78,6 +82,7 @@ class Flashcards : public GameScreen {
   void ShowFlag(const std::string& pAbbrev);
   void ShowCheck(Ref<TavSprite>& pSlot, bool pShow, const std::string& pStep);
   void BuildCheck(Ref<TavSprite>& pSlot, const std::string& pName, float pOffsetX);
+  void BuildCanadaByWater();
   void ToggleFlag();
   void GoToMyStates();
   void Go(const std::string& pScreen);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hub of the study screens: a map captioned "Interactive Map" that opens the collection map
 // in study mode, and a flash card captioned "Flash Cards" that opens the flash cards. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The collection map: every state the current player has earned stands on the national map as
 // a small character at its place, appearing one after another with a click and a star. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/QuestionBox.h"
 
 #include <algorithm>
@@ -20,6 +21,12 @@ constexpr float kFlagMaxShare = 0.9f;      // and never wider than this share of
 constexpr float kFullBoxWidth = 168.3f;    // an answer box at full size, on a 1024-pixel screen
 constexpr float kBubbleEdge = 8;           // the bubble keeps this far from the game area's sides
 constexpr float kRowEdge = 2;              // a narrowed row of boxes keeps this far from the sides
+constexpr float kAnswerScale = 0.4f;       // the answer's text scale on a 1024-pixel screen
+constexpr int kAnswerWrapChars = 32;       // and its wrap width in characters
+constexpr float kPanelTopGap = 2;          // the resting panel's top border keeps this far under the edge
+constexpr float kCaptionRoom = 0.94f;      // a name may take this share of its box's width
+constexpr float kStateShare = 0.76f;       // a state shape is at most this share of its box's height
+constexpr float kStateTopMargin = 0.06f;   // and keeps this share of it clear under the box's top
 constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
 constexpr float kSpeakerSize = 56;          // the speaker button on the panel, at 1x
 constexpr float kSpeakerInsetX = 0.5f;      // its right edge from the panel's centre, share of the width
@@ -72,6 +79,36 @@ float QuestionBox::SlotX(int pBox) { return std::trunc(global::StateBoxX(pBox));
 float QuestionBox::BoxPictureWidth() {
   const float span = global::StateBoxX(kBoxes) - global::StateBoxX(1);
   return std::min(global::ChoiceBoxWidth(), global::GameWidth() - span - 2 * global::Conv(kRowEdge));
+}
+
+float QuestionBox::CaptionScale() { return std::max(0.22f * global::ScreenScale(), global::ReadableTextScale()); }
+
+// A name too wide for its box goes onto two lines at the blank nearest its middle; a single
+// word still too wide (on a slim phone) shrinks to the box.
+void QuestionBox::FitCaption(TavText* pCaption, const std::string& pName) {
+  const float room = BoxPictureWidth() * kCaptionRoom;
+  pCaption->SetScale(CaptionScale());
+  pCaption->SetText(pName);
+  if (pCaption->TextWidth() <= room) return;
+  std::size_t best = std::string::npos;
+  for (std::size_t i = pName.find(' '); i != std::string::npos; i = pName.find(' ', i + 1))
+    if (best == std::string::npos ||
+        std::abs(static_cast<float>(i) - pName.size() * 0.5f) < std::abs(static_cast<float>(best) - pName.size() * 0.5f))
+      best = i;
+  if (best != std::string::npos) pCaption->SetText(pName.substr(0, best) + "\n" + pName.substr(best + 1));
+  const float width = pCaption->TextWidth();
+  if (width > room) pCaption->SetScale(pCaption->CurrScale * room / width);
+}
+
+QuestionBox::StateRoom QuestionBox::RoomForState(int pBox) const {
+  const float y = global::StateBoxY(), h = global::ChoiceBoxHeight();
+  TavText* caption = Caption(pBox);
+  if (!bShowCaptions || !caption) return {y, h * kStateShare};
+  // From just above the name to just under the box's top edge.
+  const float top = y + h * 0.5f - h * kStateTopMargin;
+  const float bottom = caption->CurrY + caption->TextHeight() + 2 * global::ScreenScale();
+  const float height = std::min(h * kStateShare, top - bottom);
+  return {(top + bottom) * 0.5f, height};
 }
 
 int QuestionBox::BoxAt(float pX, float pY) {
@@ -149,10 +186,11 @@ void QuestionBox::Set(TavObject* pParent) {
   mcAnswerBox = bubble;
 
   lblQuestion = Label(this, "QuestionBox: lblQuestion", "center", 3, 100, iQuestionWrap, 0.39f * s);
-  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kWrapChars, 0.29f * s);
+  // The answer fills its bubble in letters a child reads easily.
+  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kAnswerWrapChars, kAnswerScale * s);
   for (int n = 1; n <= kBoxes; ++n)
     lblState[static_cast<std::size_t>(n - 1)] =
-        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 14, -1, 0.22f * s);
+        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 15, -1, CaptionScale());
 
   aryChoices.fill(0);
   AnswerChosen = false;
@@ -173,6 +211,11 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
   AddTarget("PlayerCanSelectState-4,.2,linear", false);
   TavText* question = lblQuestion;
   if (question) question->SetVisible(false, true);
+  if (TavSprite* marker = mcChoiceBoxIncorrect) {
+    marker->ClearTarget();
+    marker->SetVisible(false, true);
+  }
+  iMarkedBox = 0;
 
   const std::string questionText = global::GetFromList(pQuestionData, 1, "|");
   const std::string choices = global::GetFromList(pQuestionData, 2, "|");
@@ -193,7 +236,9 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
 
   tQuestion = pTime * 0.5f;
   const float s = global::ScreenScale();
-  const float restY = global::Y(100) - QuestionBoxHeight * 0.5f + 4 - 0.8f * global::SafeSpaceMarginTop();
+  // The panel rests with its whole top border on the screen, just under the top edge.
+  const float restY =
+      global::Y(100) - QuestionBoxHeight * 0.5f - kPanelTopGap * s - 0.8f * global::SafeSpaceMarginTop();
 
   // The panel slides down from just above the top edge.
   if (TavSprite* panel = mcQuestionBox) {
@@ -232,7 +277,7 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
       caption->SetVisible(false, true);
       if (bShowCaptions) {
         caption->SetXY(slotX, y + static_cast<float>(StateBackHeight) / -2.1f + 6 * s);
-        caption->SetText(names[static_cast<std::size_t>(n - 1)]);
+        FitCaption(caption, names[static_cast<std::size_t>(n - 1)]);
       }
     }
     if (TavSprite* shadow = Shadow(n)) shadow->SetVisible(false, true);
@@ -332,6 +377,7 @@ std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY)
     marker->SetAlpha(1);
     marker->SetVisible(true, true);
     Blink(marker, correct ? "CorrectChoice" : "IncorrectChoice");
+    if (!correct) iMarkedBox = tapped;
   }
   if (TavObject* parent = Parent)
     parent->Command("QuestionAnswered", correct ? "YES" : "NO", std::to_string(tapped), std::to_string(right),
@@ -347,7 +393,10 @@ void QuestionBox::Blink(TavSprite* pMarker, const std::string& pPrefix) {
   pMarker->ClearTarget();
   for (const std::string& step : {pause, off, pause, on, pause, off, pause, on, pause})
     pMarker->AddTarget(step, false);
-  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,,0", false);
+  // The correct marker fades out; the incorrect one stays on the picked box until the box
+  // leaves, so that the child sees which box was wrong.
+  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,," + std::string(pMarker == mcChoiceBoxIncorrect.Get() ? "1" : "0"),
+                     false);
 }
 
 // ---------------------------------------------------------------- what the parent drives
@@ -360,6 +409,11 @@ void QuestionBox::HideBox(int pBox, int pDirection) {
   if (TavSprite* shadow = Shadow(pBox))
     shadow->AddTarget("ShadowUp,.25,linear,,,," + Num(0.4f * fShadowScale) + ",,,0", true);
   if (TavText* caption = Caption(pBox)) caption->SetVisible(false, true);
+  // The incorrect marker leaves with the box it marks.
+  if (TavSprite* marker = mcChoiceBoxIncorrect; marker && iMarkedBox == pBox && marker->CurrVisible) {
+    marker->AddTarget("IncorrectChoiceAway,.6,linear,," + Num(x), true);
+    iMarkedBox = 0;
+  }
 }
 
 void QuestionBox::MoveBoxToCenter(int pBox) {
@@ -488,7 +542,7 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
     if (TavText* answer = lblAnswer) answer->SetVisible(false, true);
   } else if (name == "CorrectChoiceEnd") {
     if (TavSprite* marker = mcChoiceBoxCorrect) marker->SetVisible(false, true);
-  } else if (name == "IncorrectChoiceEnd") {
+  } else if (name == "IncorrectChoiceAway") {
     if (TavSprite* marker = mcChoiceBoxIncorrect) marker->SetVisible(false, true);
   } else if (name.find("StatePropel") != std::string::npos) {
     // The state has been thrown out of its box: its shadow shrinks and fades.

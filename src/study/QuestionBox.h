@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quiz question of the stacking game: a panel that slides down from the top edge with the
 // question, four answer boxes in a row beneath it (with the states' names under them unless
@@ -44,6 +45,7 @@ class QuestionBox : public TavObject {
   float fShadowScale = 1;
   float fFlagX = 0, fFlagY = 0;
   int iQuestionType = 0;  // the type of the question shown (10: a flag question)
+  int iMarkedBox = 0;  // the box the incorrect marker stays on until it leaves (0: none)
   int iQuestionWrap = 38;  // the question's wrap width in characters, fewer on a narrowed panel
 
   using TavObject::Set;
@@ -75,6 +77,14 @@ class QuestionBox : public TavObject {
   // How wide the box pictures are drawn: the answer box width, less on a screen so slim that
   // the row would not fit in the game area.
   static float BoxPictureWidth();
+  // The scale of the names under the boxes: readable by a child on every screen.
+  static float CaptionScale();
+  // Where a state shape stands in box n (1..4) of the question shown: the centre height and
+  // the tallest it may be, above the box's name when names are shown.
+  struct StateRoom {
+    float centreY, height;
+  };
+  StateRoom RoomForState(int pBox) const;
 
  private:
   void Say(const std::string& pText, bool pQueue);
@@ -87,6 +97,7 @@ class QuestionBox : public TavObject {
   void FitBoxPicture(TavSprite* pPicture);
   TavSprite* Shadow(int pBox) const;
   TavText* Caption(int pBox) const;
+  void FitCaption(TavText* pCaption, const std::string& pName);
   void StateShown(int pBox);
   void Blink(TavSprite* pMarker, const std::string& pPrefix);
   void RemoveFlag();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map It played headless on the real game by a named player: a tap on the asked state's place
 // puts it on the map and scores, a tap elsewhere costs a strike and shows the right place, taps
 // off the map are not judged, three strikes end the game with the result and the best score,
@@ -19,13 +20,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 ("MILO") current and opens Map It for him.
 BonusGameMapIt* OpenGame(GameHarness& game, bool pInstructions = false) {
@@ -60,11 +55,7 @@ void TapWrong(GameHarness& game, BonusGameMapIt* m) {
   Tap(game, m->StateRealX + m->StateWidth * m->fTapBuffer / 2 + 2, m->StateRealY);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "mapit-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("mapit-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
@@ -260,4 +251,23 @@ TEST(MapItScenario, TheInstructionsComeFirstWhenAskedFor) {
   m->Command("FadeDownInstructions");
   EXPECT_TRUE(m->GameStartedCalled);
   ASSERT_TRUE(WaitForQuestion(game, m));
+}
+
+// The best is stored the moment the game ends, so the back key pressed at once loses nothing.
+TEST(MapItScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameMapIt* m = OpenGame(game);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(WaitForQuestion(game, m));
+  TapRight(game, m);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitForQuestion(game, m)) << i;
+    TapWrong(game, m);
+  }
+  ASSERT_TRUE(game.StepUntil([&] { return m->IsGameOver; }, 60 * 8));
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScoreMapIt", "", "", "", ""), "1");
 }

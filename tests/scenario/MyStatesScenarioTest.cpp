@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection map, headless on the real game: a new player's empty map with locked bonus
 // buttons and greetings, earned states at their places on the map and at their sizes, the
 // intervals at which they appear, the handed-over character taken once and flown to its place
@@ -53,18 +54,7 @@ MyStates* OpenMap(GameHarness& game, const std::string& pData1 = "") {
   return map;
 }
 
-void Tap(GameHarness& game, float pX, float pY) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
-                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
-                                     std::to_string(pY) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float pX, float pY) { ScriptedTap(game, pX, pY); }
 
 float Fact(GameHarness& game, int pState, const char* pField) {
   return global::ParseFloat(game.Driver()->Command("StateData", std::to_string(pState), pField, "", ""));
@@ -95,7 +85,8 @@ void ExpectAtMapPlaces(GameHarness& game, MyStates* map) {
     EXPECT_NEAR(s->CurrY, map->iMapY + Fact(game, id, "mapy") * k, 0.01f);
     EXPECT_NEAR(s->CurrRot, id == 2 ? 45 : 0, 0.01f);
     const float factor = id == 2 ? 73 : id == 11 ? 220 : 155;
-    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, "scale"), 1e-4f);
+    // Alaska and Hawaii keep to their insets' corners; the others are at their true sizes.
+    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, id == 2 || id == 11 ? "insetscale" : "scale"), 1e-4f);
     EXPECT_EQ(s->Parent.Get(), map);
     EXPECT_EQ(s->MapPositionX, s->CurrX);
   }
@@ -352,6 +343,7 @@ TEST(MyStatesTaps, SelectingTheBannerAndTheNorthEastPanel) {
   EXPECT_EQ(facts[0], "This is Ohio.");
   EXPECT_EQ(facts[3], "Its nickname is \"The Buckeye State\".");
   EXPECT_EQ(facts[4].rfind("Ohio shares a border with ", 0), 0u);
+  EXPECT_EQ(facts.back(), "Ohio shares a border with Canada in the Great Lakes.");  // across Lake Erie
   // Another state waits; the banner brings Ohio home.
   Tap(game, texas->MapPositionX, texas->MapPositionY);
   EXPECT_EQ(map->mcSelectedState.Get(), ohio);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world inside the whole game, headless: the developer "Test" screen builds and
 // removes 400 states and leaves nothing behind; states raining onto a floor come to rest with
 // their faces on them, without sinking into each other or trembling; a stack of ten stays up on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box in the running game, headless on a fixed 60 fps clock, on a screen that
 // owns it the way the stack game does: real questions from the driver, the four choice states
 // standing in the boxes, and taps played through the mouse at the boxes' real positions. One
@@ -71,13 +72,13 @@ class QuestionBench : public GameScreen {
     states.clear();
     stateOffsets.clear();
     QuestionBox* q = box;
-    const float s = global::ScreenScale();
     for (int i = 0; i < QuestionBox::kBoxes; ++i) {
       ::State* st = NewObject<::State>("StackGame: State");
       st->Set(this, q->aryChoices[static_cast<std::size_t>(i)], true);
       AddChild(st, 14.0f + static_cast<float>(i), true);
-      st->SetScale(st->ScaleToFitBox(global::ChoiceBoxWidth() * 0.88f, global::ChoiceBoxHeight() * 0.76f));
-      const float y = global::StateBoxY() + (q->bShowCaptions ? 9 * s : 0);
+      const QuestionBox::StateRoom room = q->RoomForState(i + 1);
+      st->SetScale(st->ScaleToFitBox(QuestionBox::BoxPictureWidth() * 0.88f, room.height));
+      const float y = room.centreY;
       st->SetXY(st->CurrX - st->RealX() + global::StateBoxX(i + 1), st->CurrY - st->RealY() + y);
       st->LookForward();
       states.emplace_back(st);
@@ -104,10 +105,7 @@ void RegisterBench() {
 
 HarnessOptions Options(int w, int h) {
   RegisterBench();
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
+  return HarnessOptions::Sized(w, h, "");
 }
 
 // The real game on a screen of the given size, on the bench with its cross-fade done.
@@ -203,11 +201,7 @@ bool Inside(const Box& inner, const Box& outer, float margin = 0) {
          inner.bottom >= outer.bottom + margin && inner.top <= outer.top - margin;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "question-box";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("question-box"); }
 
 // ---------------------------------------------------------------- answering
 
@@ -391,7 +385,8 @@ TEST_P(QuestionBoxShots, EveryKindLooksRight) {
     const Box question = TextBox(q->lblQuestion);
     EXPECT_TRUE(Inside(question, panel, 4 * s)) << kind.name << " " << q->lblQuestion->ShownText();
     EXPECT_NEAR(question.CentreX(), panel.CentreX(), 1) << kind.name;
-    EXPECT_NEAR(panel.top, global::Y(100) + 4, 1) << kind.name;
+    // Its top border lies wholly on the screen, just under the edge.
+    EXPECT_NEAR(panel.top, global::Y(100) - 2 * s, 1) << kind.name;
 
     // The boxes sit side by side on the screen, under the question, their frames at most
     // sharing a border; each name in its box's lower band.
@@ -410,7 +405,13 @@ TEST_P(QuestionBoxShots, EveryKindLooksRight) {
       if (kind.type != 3) {
         const Box name = TextBox(caption);
         EXPECT_TRUE(Inside(name, box, 2 * s)) << kind.name << " " << caption->GetText();
-        EXPECT_LT(name.top, box.bottom + 0.25f * box.Height()) << caption->GetText();
+        // A name on one line keeps to the box's lower quarter; one on two lines stays under
+        // the room of the shape.
+        if (caption->NumLines() == 1) {
+          EXPECT_LT(name.top, box.bottom + 0.25f * box.Height()) << caption->GetText();
+        }
+        const QuestionBox::StateRoom room = q->RoomForState(n);
+        EXPECT_LE(name.top, room.centreY - room.height / 2 + 0.5f) << caption->GetText();
       }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen, headless on the real game: the switches name the stored settings from
 // the start, switching stores the setting and applies it at once (the music stops or starts,
 // the effects fall silent), the Other Apps switch flips its store key under a real tap, the
@@ -18,13 +19,7 @@
 
 namespace {
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Settings";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Settings"); }
 
 // Runs the game past the splash until the settings screen is up and its buttons shown; the
 // stored settings are written first, as a player would have left them.
@@ -37,17 +32,7 @@ Settings* OpenSettings(GameHarness& game, const std::string& music = "", const s
   return dynamic_cast<Settings*>(game.Driver()->CurrentScreen.Get());
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 bool MusicPlaying(GameHarness& game) {
   TavSound* music = game.Driver()->oSounds->oSoundMusic;
@@ -114,7 +99,7 @@ TEST(SettingsScenario, RealTapsFlipTheSwitchesOnTheScreen) {
   GameHarness game(OnScreen(1080, 2340));
   Settings* settings = OpenSettings(game);
   ASSERT_NE(settings, nullptr);
-  const OtherAppsToggle* apps = settings->mcButtonOtherApps;
+  const AASettingsButton* apps = settings->mcButtonOtherApps;
   Tap(game, apps->CurrX, apps->CurrY);
   EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "NO");
   EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: HIDE");

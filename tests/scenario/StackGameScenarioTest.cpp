@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stacking game played headless on the real game by a named player: the countdown and the
 // line's height, answering right (the state handed over, dragged, turned and dropped on the
 // pedestal) and wrong (counted, the next question later), a whole level won by stacking states
@@ -44,13 +45,7 @@ StackGame* OpenGame(GameHarness& game, const Options& o = {}) {
   return dynamic_cast<StackGame*>(driver->CurrentScreen.Get());
 }
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Touches through the driver, as the controls deliver them (game pixels plus the letterbox).
 void Touch(GameHarness& game, int pType, float pX, float pY) {
@@ -110,11 +105,7 @@ void PressDrop(GameHarness& game, StackGame* sg) {
   Tap(game, drop->CurrX, drop->CurrY);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("stackgame-gallery"); }
 
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
@@ -234,9 +225,28 @@ TEST(StackGameScenario, AWrongAnswerIsCountedAndShowsTheRightStateBeforeTheNextQ
   // A second tap changes nothing: the box takes one answer.
   TapBox(game, right);
   EXPECT_EQ(sg->NumQuestionsCorrect, 0);
-  game.Step(60 * 2);  // the right state stands in the middle with its answer
+  // The picked box is marked, and its state stays in it, until the marker has blinked.
+  QuestionBox* box = sg->mcQuestionBox;
+  ::State* picked = sg->aryStateChoices[static_cast<std::size_t>(wrong - 1)];
+  const float pickedY = picked->CurrY;
+  for (int frame = 0; frame < 45; ++frame) {
+    game.Step();
+    ASSERT_TRUE(box->mcChoiceBoxIncorrect->CurrVisible) << frame;
+    EXPECT_NEAR(box->mcChoiceBoxIncorrect->CurrX, QuestionBox::SlotX(wrong), 0.5f) << frame;
+    EXPECT_NEAR(picked->CurrY, pickedY, 1) << frame;
+  }
+  game.Step(60 * 2 - 45);  // the right state stands in the middle with its answer
   EXPECT_EQ(sg->aryStateChoices[static_cast<std::size_t>(right - 1)].Get(), answer);
   EXPECT_NEAR(answer->RealX(), global::X(50), 2);
+  // The answer's bubble hangs under the right state's name, which stays in sight.
+  TavText* name = box->lblState[static_cast<std::size_t>(right - 1)];
+  TavSprite* bubble = box->mcAnswerBox;
+  ASSERT_TRUE(bubble->CurrVisible);
+  if (box->bShowCaptions) {
+    EXPECT_TRUE(name->CurrVisible);
+    EXPECT_LE(bubble->CurrY, name->CurrY + 0.5f);
+  }
+  EXPECT_GE(box->lblAnswer->CurrScale * TavText::kLineHeight, 0.022f * global::GameHeight());
   Shot(game, "wrong-answer-768x1024");
   EXPECT_FALSE(sg->StateActive);
   ASSERT_TRUE(WaitForQuestion(game, sg, 2));

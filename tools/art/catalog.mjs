@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the art pipeline makes: its file name, its 1x canvas size, the resolution
 // variants the game loads it with, and the section rectangles the game cuts from it.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every sound of the game into assets/sounds/NAME.ogg and writes tools/audio/levels.md.
 #   bash tools/audio/build.sh            (or: node tools/build-all.mjs audio)
 # Needs the Debian packages listed in README.md (installed here when missing and run as root).

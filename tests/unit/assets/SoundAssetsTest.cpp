@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sound the game plays by name exists in assets/sounds/ and decodes through SDL_mixer,
 // and the decoded audio is fit to ship: a plausible length for its use, no clipping, not
 // silent, one-shots that start promptly and begin and end at silence (no click), loops whose

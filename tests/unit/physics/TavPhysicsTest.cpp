@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world with real bodies stepped by the engine: building states, the screen table
 // and clearing the stage, the main menu's rain, taps and their reports, the bump-sound limits,
 // removing bodies, the checkered zone, the stacking game's judgement with its timings and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio: clips by name, sources with volume, looping, play, stop and a playing flag, on the
 // silent output (headless runs, on a clock the test moves) and on a mixer opened on SDL's dummy
 // driver; the retry on the dummy driver when the device will not open; and the record of plays.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/AudioInternal.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -392,6 +394,68 @@ TEST_F(AudioTest, ASourceThatOutlivesItsAudioPlaysNothing) {
   }
 }
 
+// ---------------------------------------------------------------- streamed sounds
+
+// Music is decoded while it plays: the clip holds no decoded sound, every playback has a
+// decoder of its own, and the sound it gives is the file's, to its end or round and round.
+TEST_F(AudioTest, LongSoundsStreamFromTheirFileInsteadOfBeingDecodedWhole) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Audio mixer(Audio::Output::Device, kSoundDir);
+  ASSERT_TRUE(mixer.HasDevice());
+  auto music = mixer.LoadClip("Sounds/MusicMain");
+  auto crowd = mixer.LoadClip("Sounds/Crowd");
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_TRUE(music->Streamed());
+  EXPECT_EQ(music->Data()->chunk, nullptr);
+  EXPECT_GT(music->Length(), Audio::kStreamSeconds);
+  EXPECT_FALSE(crowd->Streamed()) << "short sounds are decoded whole, ready to play at once";
+  EXPECT_NE(crowd->Data()->chunk, nullptr);
+
+  // Two sources play the same music at once, each from its own decoder.
+  AudioSource a(mixer), b(mixer);
+  for (AudioSource* s : {&a, &b}) {
+    s->SetClip(music);
+    s->SetLoop(true);
+    s->SetVolume(0.01f);
+    s->Play();
+  }
+  EXPECT_TRUE(a.IsPlaying());
+  EXPECT_TRUE(b.IsPlaying());
+  a.Stop();
+  EXPECT_FALSE(a.IsPlaying());
+  EXPECT_TRUE(b.IsPlaying());
+  b.Play();  // starts again from the beginning
+  EXPECT_TRUE(b.IsPlaying());
+
+  // What the mixer's thread reads, read here by hand: the whole piece in the mixer's format,
+  // then silence and the end; when looping, sound again after the end.
+  for (bool loop : {false, true}) {
+    auto stream = platform::audio::Stream::Open(music->Data()->path, loop);
+    ASSERT_NE(stream, nullptr);
+    const double bytesPerSecond = stream->OutputBytesPerSecond();
+    ASSERT_GT(bytesPerSecond, 0);
+    std::vector<std::int16_t> buffer(4096);
+    const int bytes = static_cast<int>(buffer.size() * sizeof(std::int16_t));
+    double seconds = 0;
+    bool soundAfterTheEnd = false;
+    while (!stream->finished && seconds < music->Length() + 5) {
+      std::fill(buffer.begin(), buffer.end(), std::int16_t{1234});
+      platform::audio::Stream::Effect(0, buffer.data(), bytes, stream.get());
+      if (seconds > music->Length() + 1)
+        for (std::int16_t v : buffer) soundAfterTheEnd = soundAfterTheEnd || v != 0;
+      seconds += bytes / bytesPerSecond;
+    }
+    if (loop) {
+      EXPECT_FALSE(stream->finished);
+      EXPECT_TRUE(soundAfterTheEnd);
+    } else {
+      EXPECT_TRUE(stream->finished);
+      EXPECT_NEAR(seconds, music->Length(), 0.1);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- opening the device
 
 // SDL never falls back to a silent device by itself: a device that cannot be opened (here a
@@ -406,6 +470,56 @@ TEST_F(AudioTest, ADeviceThatWillNotOpenFallsBackToTheDummyDriver) {
   source.SetClip(audio.LoadClip("Sounds/Crowd"));
   source.Play();
   EXPECT_TRUE(source.IsPlaying());
+}
+
+// A window opens its device in the background. Until it is open the output is silent and
+// keeps time on the clock; once it is, looping sounds go on on the device without being played
+// (or recorded) again, and clips loaded before are decoded when first played.
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverWhatIsPlaying) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Audio audio(Audio::Output::DeviceInBackground, kSoundDir);
+  EXPECT_TRUE(audio.DeviceOpening());
+  EXPECT_FALSE(audio.HasDevice());
+  auto music = audio.LoadClip("Sounds/MusicMain");
+  auto click = audio.LoadClip("Sounds/ButtonClick");
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(click, nullptr);
+  AudioSource loop(audio), effect(audio), idle(audio);
+  loop.SetClip(music);
+  loop.SetLoop(true);
+  loop.SetVolume(0.01f);
+  loop.Play();
+  idle.SetClip(music);
+  EXPECT_TRUE(loop.IsPlaying());
+
+  audio.Poll(true);
+  EXPECT_FALSE(audio.DeviceOpening());
+  ASSERT_TRUE(audio.HasDevice());
+  EXPECT_EQ(audio.DriverName(), "dummy");
+  EXPECT_TRUE(loop.IsPlaying());
+  EXPECT_FALSE(idle.IsPlaying());
+  EXPECT_EQ(audio.Played().size(), 1u);
+  effect.SetClip(click);
+  effect.SetVolume(0.01f);
+  effect.Play();
+  EXPECT_TRUE(effect.IsPlaying());
+  EXPECT_NE(click->Data()->chunk, nullptr);
+  EXPECT_EQ(audio.Played().size(), 2u);
+  audio.Poll();  // nothing more to do
+  EXPECT_TRUE(loop.IsPlaying());
+}
+
+// An output that goes before its device has opened waits for it and closes it.
+TEST_F(AudioTest, AnOutputClosedWhileItsDeviceOpensClosesItCleanly) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  for (int i = 0; i < 3; ++i) {
+    Audio audio(Audio::Output::DeviceInBackground, kSoundDir);
+    AudioSource source(audio);
+    source.SetClip(audio.LoadClip("Sounds/Crowd"));
+    source.Play();
+  }
+  Audio after(Audio::Output::Device, kSoundDir);
+  EXPECT_TRUE(after.HasDevice());
 }
 
 TEST_F(AudioTest, AHeadlessEngineNeverOpensADevice) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound service and its long sounds, headless on the silent output and a fixed 60 fps
 // clock: the switches read from the driver, the effect pool of six, the 50 clip slots, the
 // bump volume per screen, music on and off with its fade and "Immediate", the crowd, the stars'

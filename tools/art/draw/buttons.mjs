@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons and round icons: glossy plates in the house style. Plates that carry the game's
 // white captions keep their middle band dark (see the caption bands in catalog.mjs).
 import * as P from '../palette.mjs';

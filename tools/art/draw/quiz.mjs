@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz: question panel, answer boxes with their markers and shadow, the answer and
 // speech bubbles, and the check box with its check. Panels that carry black text are light
 // paper with the house outline.

@@ -1,8 +1,9 @@
-#include "players/OtherAppsToggle.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "promotion/AASettingsButton.h"
 
 #include "framework/global.h"
 
-void OtherAppsToggle::Set(TavObject* pParent, int pCurrentLanguage, const std::string& pFilename, float pWidth,
+void AASettingsButton::Set(TavObject* pParent, int pCurrentLanguage, const std::string& pFilename, float pWidth,
                           float pTextSizeAdjust, float pTextOffsetY, int pSSWidth, int pSSHeight) {
   Parent = pParent;
   iCurrentLanguage = pCurrentLanguage;
@@ -14,7 +15,7 @@ void OtherAppsToggle::Set(TavObject* pParent, int pCurrentLanguage, const std::s
   iSSHeight = pSSHeight;
   TapBuffer = global::Conv(4);
 
-  TavSprite* picture = NewObject<TavSprite>("OtherAppsToggle: Button");
+  TavSprite* picture = NewObject<TavSprite>("AASettingsButton: Button");
   picture->ScaleFactor = global::ResScaleFactor(true, true);
   if (iSSWidth > 0 && iSSHeight > 0)
     picture->Set(sFilename + global::ResPostfix(true, true), 0, 0, static_cast<float>(iSSWidth),
@@ -25,7 +26,7 @@ void OtherAppsToggle::Set(TavObject* pParent, int pCurrentLanguage, const std::s
   picture->SetWidth(fWidth, true);
   mcButton = picture;
 
-  TavText* text = NewObject<TavText>("OtherAppsToggle: Text");
+  TavText* text = NewObject<TavText>("AASettingsButton: Text");
   text->DropShadow(true);
   text->Set(this, global::FontMain(), "", "center", "center", 1000);
   AddChild(text, 1.4f, true);
@@ -37,32 +38,32 @@ void OtherAppsToggle::Set(TavObject* pParent, int pCurrentLanguage, const std::s
   UpdateText();
 }
 
-bool OtherAppsToggle::Showing() {
+bool AASettingsButton::Showing() {
   TavObject* parent = Parent;
   return !parent || parent->Command("GetKey", kShowKey, "", "", "") != "NO";
 }
 
-void OtherAppsToggle::UpdateText() {
+void AASettingsButton::UpdateText() {
   if (TavText* text = lblText) text->SetText(std::string("Other Apps") + ": " + (Showing() ? "SHOW" : "HIDE"));
 }
 
-float OtherAppsToggle::CurrWidth() {
+float AASettingsButton::CurrWidth() {
   TavSprite* picture = mcButton;
   return picture ? picture->CurrWidth() * CurrScaleX : 0;
 }
 
-float OtherAppsToggle::CurrHeight() {
+float AASettingsButton::CurrHeight() {
   TavSprite* picture = mcButton;
   return picture ? picture->CurrHeight() * CurrScaleY : 0;
 }
 
-void OtherAppsToggle::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+void AASettingsButton::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
   if (CurrAlpha <= 0.05f) return;
   pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(), CurrWidth(),
                       CurrHeight(), "Other Apps"});
 }
 
-std::string OtherAppsToggle::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+std::string AASettingsButton::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject* parent = Parent;
   if (pType != 1 || !parent || !CurrVisible || !VisibleFromParent) return "";
   const float cx = CurrPosGlobal.x - global::LetterBoxWidth();

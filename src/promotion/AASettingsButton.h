@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Other Apps" switch of the settings screen: a button picture whose caption names whether
 // the maker's other apps and news are shown ("Other Apps: SHOW") or hidden ("Other Apps: HIDE").
@@ -8,7 +9,7 @@
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
 
-class OtherAppsToggle : public TavObject {
+class AASettingsButton : public TavObject {
  public:
   static constexpr const char* kShowKey = "OtherAppsShow";
 
@@ -34,5 +35,5 @@ class OtherAppsToggle : public TavObject {
   float CurrHeight() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
-  const char* ClassName() const override { return "OtherAppsToggle"; }
+  const char* ClassName() const override { return "AASettingsButton"; }
 };
