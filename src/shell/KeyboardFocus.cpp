@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/global.h"
+#include "platform/Engine.h"
 #include "shell/Main.h"
 #include "shell/GameScreen.h"
 
@@ -79,6 +80,9 @@ int KeyboardFocus::NearestTarget(const std::vector<FocusTarget>& pTargets) const
 }
 
 std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
+  // While a name is being typed, its field owns the keys (a blank is a letter, Return ends the
+  // name); only Tab leaves it for the buttons.
+  if (platform::Engine::Get().GetInput().TextInputActive() && pKey != "Tab" && pKey != "Shift+Tab") return "";
   const bool arrow = pKey == "Left" || pKey == "Right" || pKey == "Up" || pKey == "Down";
   if (arrow && PointerAllowed()) {
     const float step = kPointerStep * global::ScreenScale();
