@@ -73,7 +73,7 @@ TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
     std::vector<std::string> order;
   } cases[] = {
       {"Main Menu", {"Play Game", "My States", "Select Player", "Learn", "Select Questions", "INFO"}},
-      {"Settings", {"Music: ON", "Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Back"}},
+      {"Settings", {"Music: ON", "Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Progress", "Back"}},
       {"Info", {"Settings", "Main Menu"}},
       {"Learn", {"Interactive Map", "Flash Cards", "Main Menu"}},
       {"Flashcards", {"Read Aloud", "Map", "Flag", "Prev", "Main Menu", "Next"}},
