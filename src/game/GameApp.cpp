@@ -249,6 +249,7 @@ void BuildScene() {
   engine.SetMainCamera(cameraObject->AddComponent<platform::Camera>());
   cameraObject->AddComponent<MainCamera>();
   engine.CreateObject("Main")->AddComponent<Main>();
+  AppAutomation::Install();
 }
 
 void PrintQuestions(long long count, std::ostream& out) {

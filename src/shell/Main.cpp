@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "promotion/AppAutomation.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -75,8 +74,9 @@ void Main::Start() {
   }
 
   BuildServices();
-  // The promotion loader: a root of its own, found by its name "AA".
-  mcAppAutomation = NewObject<AppAutomation>(AppAutomation::kObjectName);
+  // The promotion loader "AA" is a root of its own beside the driver, made with the scene
+  // (RegisterCrossPromotion, above the shell); the driver only remembers it.
+  if (platform::SceneObject* so = engine.Find("AA")) mcAppAutomation = so->GetComponent<TavObject>();
 
   NewScreen("Quen Splash", "next", "", "");
 }

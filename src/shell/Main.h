@@ -20,7 +20,6 @@ class Questions;
 class TavPhysics;
 class Controls;
 class TavText;
-class AppAutomation;
 
 class Main : public TavObject {
  public:
@@ -37,7 +36,7 @@ class Main : public TavObject {
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
-  Ref<AppAutomation> mcAppAutomation;
+  Ref<TavObject> mcAppAutomation;  // the promotion loader "AA" (promotion/AppAutomation)
   std::string CurrentScreenName;
   bool Transitioning = false;
   float TransitionTime = 0;
