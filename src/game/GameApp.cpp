@@ -279,6 +279,7 @@ void BuildScene() {
   engine.SetMainCamera(cameraObject->AddComponent<platform::Camera>());
   cameraObject->AddComponent<MainCamera>();
   engine.CreateObject("Main")->AddComponent<Main>();
+  AppAutomation::Install();
 }
 
 void ListPhrases(std::ostream& out) {

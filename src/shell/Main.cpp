@@ -79,8 +79,9 @@ void Main::Start() {
   }
 
   BuildServices();
-  // The promotion loader: a root of its own, found by its name "AA".
-  mcAppAutomation = NewPromotionLoader();
+  // The promotion loader "AA" is a root of its own beside the driver, made with the scene
+  // (RegisterCrossPromotion, above the shell); the driver only remembers it.
+  if (platform::SceneObject* so = engine.Find("AA")) mcAppAutomation = so->GetComponent<TavObject>();
 
   NewScreen("Quen Splash", "next", "", "");
 }
