@@ -121,6 +121,9 @@ class TavObject : public platform::Behaviour {
   // What the keyboard can reach in this object (not its children): the centres and sizes of
   // the places a tap would press, in game pixels, in no particular order.
   virtual void AddFocusTargets(std::vector<FocusTarget>& pTargets) {}
+  // Whether, while it is shown, this object takes every touch of its screen (a popup, the
+  // instructions): the keyboard then reaches only what is inside it.
+  virtual bool TakesAllTouches() const { return false; }
   void Update() override;  // the per-frame step
   virtual void ClearTarget();
   virtual void AddTarget(const std::string& pTarget, bool pClear);

@@ -24,6 +24,7 @@
 #include "promotion/AppAutomation.h"
 #include "shell/Main.h"
 #include "shell/Sounds.h"
+#include "shell/QuenSplash.h"
 #include "shell/TouchScript.h"
 
 namespace {
@@ -123,8 +124,9 @@ a letter). Lines starting with # are comments.
 
 Keys: Tab and Shift+Tab or the arrow keys move the yellow focus ring, Return or Space presses
 what it is on. Holding a state in the stacking game: the arrow keys move it, Q and E (or PageUp
-and PageDown) turn it, Return drops it. Escape is the back key; F11 toggles full screen; M mutes
-and unmutes.
+and PageDown) turn it, Return drops it. In the bonus games and on the My States map the arrow
+keys move a pointer, Return taps under it and Space takes hold and lets go. Escape is the back
+key; F11 toggles full screen; M mutes and unmutes.
 
 Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
 ~/.local/state/fifty-up/fifty-up.log) in a window.
@@ -202,6 +204,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--start-screen wants one of " + ScreenNames() + ", not \"" + options.startScreen + "\"";
         return ParseResult::Error;
       }
+    } else if (a == "--read-aloud") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (v != "on" && v != "off") {
+        error = "--read-aloud wants on or off, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
+      options.readAloud = v == "on";
+    } else if (a == "--list-phrases") {
+      options.listPhrases = true;
     } else if (a == "--frame-times") {
       if (!value(i, a, options.frameTimes)) return ParseResult::Error;
     } else if (a == "--questions") {
@@ -268,6 +279,7 @@ void BuildScene() {
   engine.SetMainCamera(cameraObject->AddComponent<platform::Camera>());
   cameraObject->AddComponent<MainCamera>();
   engine.CreateObject("Main")->AddComponent<Main>();
+  AppAutomation::Install();
 }
 
 void ListPhrases(std::ostream& out) {
@@ -354,6 +366,8 @@ int RunGameUnguarded(const GameOptions& options) {
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);
   }
   platform::Engine engine(config);
+  // The splash's picture decodes while the window and the renderer are made.
+  engine.GetResources().Prefetch(QuenSplash::FirstPictures());
   if (!engine.Start()) {
     const std::string& log = platform::LogFilePath();
     desktop::ShowStartupError(std::string("Fifty Up could not start: ") +

@@ -70,6 +70,7 @@ void NameField::Focus() {
   if (bFocused) return;
   bFocused = true;
   fBlink = 0;
+  iFocusFrame = platform::Engine::Get().GetTime().frameCount;
   platform::Engine::Get().GetInput().StartTextInput();
 }
 
@@ -96,7 +97,9 @@ std::string NameField::Pass(const std::string& pText, float pX, float pY, float 
   if (bFocused) {
     platform::Input& input = platform::Engine::Get().GetInput();
     text += Printable(input.TakeTypedText());
-    for (const std::string& key : input.KeysWentDown()) {
+    // The Return that pressed the name plate is not the Return that ends the name.
+    const bool keysAreOurs = platform::Engine::Get().GetTime().frameCount != iFocusFrame;
+    for (const std::string& key : keysAreOurs ? input.KeysWentDown() : std::vector<std::string>{}) {
       if (key == "Backspace") text = WithoutLastCharacter(text);
       else if (key == "Return" || key == "Keypad Enter") Unfocus();
     }

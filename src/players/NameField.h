@@ -47,5 +47,6 @@ class NameField : public TavObject {
   bool bFocused = false;
   float fX = 0, fY = 0, fWidth = 0, fHeight = 0;
   float fBlink = 0;
+  long long iFocusFrame = -1;  // the frame it took the keyboard in: that frame's keys came before
   std::string sShown;
 };

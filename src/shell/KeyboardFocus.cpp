@@ -1,13 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/global.h"
+#include "platform/Engine.h"
 #include "shell/Main.h"
 #include "shell/GameScreen.h"
-#include "shell/Popup.h"
-#include "study/Instructions.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ bool Shown(TavObject* o) { return o->CurrVisible && o->VisibleFromParent; }
 void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup) {
   if (!Shown(pObject)) return;
   // A popup or the instructions over a screen take every key while they are up.
-  const bool popup =
-      pInPopup || dynamic_cast<Popup*>(pObject) != nullptr || dynamic_cast<Instructions*>(pObject) != nullptr;
+  const bool popup = pInPopup || pObject->TakesAllTouches();
   pObject->AddFocusTargets(popup ? pPopup : pAll);
   for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup);
 }
@@ -82,6 +81,9 @@ int KeyboardFocus::NearestTarget(const std::vector<FocusTarget>& pTargets) const
 }
 
 std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
+  // While a name is being typed, its field owns the keys (a blank is a letter, Return ends the
+  // name); only Tab leaves it for the buttons.
+  if (platform::Engine::Get().GetInput().TextInputActive() && pKey != "Tab" && pKey != "Shift+Tab") return "";
   const bool arrow = pKey == "Left" || pKey == "Right" || pKey == "Up" || pKey == "Down";
   if (arrow && PointerAllowed()) {
     const float step = kPointerStep * global::ScreenScale();

@@ -42,5 +42,6 @@ class Popup : public TavObject {
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Update() override;
+  bool TakesAllTouches() const override { return true; }
   const char* ClassName() const override { return "Popup"; }
 };

@@ -3,8 +3,8 @@
 // Timed touches for headless runs: "FRAME down|move|up X Y" (or types 1, 2, 3) in game pixels
 // from the bottom-left corner of the game area, "FRAME back" for the back key and "FRAME key
 // NAME" for a key by its SDL name ("Tab", "Shift+Tab", "Return", "Space", "Left", "Q", "PageUp",
-// "Keypad Enter"). The mouse and the keyboard play them, so they reach the game exactly as a player's
-// clicks and keys do.
+// "Keypad Enter"). The mouse and the keyboard play them, so they reach the game exactly as a
+// player's clicks and keys do.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -45,6 +45,7 @@ class Instructions : public TavObject {
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
+  bool TakesAllTouches() const override { return true; }
   const char* ClassName() const override { return "Instructions"; }
 
   // The text size of the instruction lines for the game area's shape: narrower areas take

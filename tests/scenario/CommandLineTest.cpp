@@ -10,21 +10,19 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <map>
-#include <set>
-#include <sstream>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "facts/Phrases.h"
 #include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
-#include "facts/Phrases.h"
 #include "game/GameApp.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"

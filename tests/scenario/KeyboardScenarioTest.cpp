@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse, headless on the real game: key lines of a touch script reach the
 // game as a player's keys do; Tab and Shift+Tab walk the buttons of every screen in reading
 // order (a table), with an open popup's buttons alone; Return presses what the ring is on;
@@ -11,6 +12,8 @@
 
 #include "bonus/BonusGameMapIt.h"
 #include "framework/global.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
@@ -73,7 +76,7 @@ TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
     std::vector<std::string> order;
   } cases[] = {
       {"Main Menu", {"Play Game", "My States", "Select Player", "Learn", "Select Questions", "INFO"}},
-      {"Settings", {"Music: ON", "Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Back"}},
+      {"Settings", {"Music: ON", "Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Progress", "Back"}},
       {"Info", {"Settings", "Main Menu"}},
       {"Learn", {"Interactive Map", "Flash Cards", "Main Menu"}},
       {"Flashcards", {"Read Aloud", "Map", "Flag", "Prev", "Main Menu", "Next"}},
@@ -152,6 +155,24 @@ TEST(KeyboardScenario, AnOpenPopupTakesTheRing) {
   Keys(game, {"Tab", "Tab", "Return"}, 60);
   EXPECT_FALSE(mapIt->ShowingExitPopup);
   EXPECT_EQ(game.Driver()->CurrentScreenName, "Map It");
+}
+
+// Typing a name: Return on the name plate starts typing; then Space is a letter and Return
+// ends the name, and neither presses a button.
+TEST(KeyboardScenario, TheNameFieldKeepsItsKeys) {
+  GameHarness game(OnScreen("Main Menu"));
+  Open(game, "Create Player");
+  platform::Input& input = game.Engine().GetInput();
+  Keys(game, {"Tab"});
+  ASSERT_EQ(Focus(game)->Focused().name, "Name");
+  Keys(game, {"Return"});
+  ASSERT_TRUE(input.TextInputActive()) << "Return on the plate starts typing";
+  Keys(game, {"Space"});
+  EXPECT_TRUE(input.TextInputActive());
+  EXPECT_EQ(Focus(game)->Focused().name, "Name") << "Space was a letter, not a step of the ring";
+  Keys(game, {"Return"});
+  EXPECT_FALSE(input.TextInputActive()) << "Return ended the name";
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Create Player");
 }
 
 // Moves the pointer to a point with arrow presses (the pointer shows at the first press).
