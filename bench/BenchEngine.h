@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A headless engine on a fixed clock with a fixed seed, for benchmarks that need the game's
 // objects but no window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world's effects and furniture: a frame with the whole star pool parked against one
 // with every star falling; throwing a shower ring out of the pool and parking it again; building
 // the world with its pool of stars; and a frame of Capital Drop's three rows of turning gears,

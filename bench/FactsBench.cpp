@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the built-in state table at start, and making questions.
 #include <benchmark/benchmark.h>
 

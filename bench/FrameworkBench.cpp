@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame cost of the game framework: many TavObjects each running a timeline step, and
 // re-parenting objects (AddChild keeps the world placement).
 #include <benchmark/benchmark.h>

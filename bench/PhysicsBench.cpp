@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world with 50 state-sized polygon bodies stacked in columns over a floor: the cost
 // of one fixed step (0.02 s) while they fall and settle, and once they rest, through the engine
 // layer (sync from the scene, Box2D, write-back, contact delivery) and, for comparison, the

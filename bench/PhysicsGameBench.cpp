@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world of the game with its state characters. Two pairs that compare like with
 // like: the engine's physics steps alone (EngineStep: bodies placed, Box2D stepped, poses
 // written back, contacts delivered) against a bare Box2D world holding the very same pieces at

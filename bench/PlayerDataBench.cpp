@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player data service as the screens use it: reading a full collection (every item checked
 // as it is read), a record, and the settings, and the setters that save at once. The store is
 // made in a fresh folder under FIFTYUP_BENCH_DIR (else TMPDIR, else /tmp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a busy 768x1024 frame: 500 sprites (pictures of five kinds, turned, scaled, tinted
 // and faded) and 100 texts in both fonts, a third with shadows. Measured: building the frame's
 // triangles (sorting by depth, vertex lists, batching draws that share a texture), handing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's store: committed writes (each one fsynced before it returns) and reads (served
 // from memory). Committed writes report their median and 99th percentile as counters, in
 // microseconds, besides the mean that the benchmark library gives.

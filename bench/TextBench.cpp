@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text: building a font's glyph atlas, laying out and measuring a long caption, and turning a
 // caption into the renderer's triangles.
 #include <benchmark/benchmark.h>

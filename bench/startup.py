@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times the game's start-up and measures its peak memory beside a minimal SDL2 program.
 
 Both programs run in turns, the same number of times, at the same window size: the minimal

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes INPUT as a C++ source defining `const char* const kEmbeddedStatesTable`.
 # The text is written as hex bytes so that no character of it can end the literal early.
 if(EXISTS "${INPUT}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delimited-list functions of SuperGlobal, on any list, item and delimiter: the items
 // GetFromList hands out, joined again, are the list; ListSize counts them; adding, finding,
 // removing, subtracting and de-duplicating agree with the same operations on the split items.

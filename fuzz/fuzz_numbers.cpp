@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text (SuperGlobal::TryParseFloat / TryParseInt / ParseFloat / ParseInt and
 // FloatToString): anything accepted is a finite number that agrees with the C library's
 // reading of the same plain decimal text, and every float written by FloatToString reads back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outline texts of the state table's "vertices" column ("x,y-x,y-...@x,y-..." in picture
 // pixels) on their whole way into the physics world: State::OutlinePaths reads them, the
 // pieces become polygon colliders of a dynamic body exactly as a state gets them, and the

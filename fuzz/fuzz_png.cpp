@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloaded pictures (platform::Texture::DecodePng): any bytes give either nothing or a
 // picture with a sane size whose every corner can be read. A few hundred bytes must never make
 // the game allocate gigabytes (libFuzzer's memory limit stops the run if they do).

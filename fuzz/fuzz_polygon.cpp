@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shape preparation for Box2D (platform/PhysicsGeometry): any ring of points, concave,
 // self-crossing, degenerate or far out, splits into pieces that the real b2PolygonShape::Set
 // takes as they are. Box2D is built with its assertions on, so a piece it would reject stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the state table (StateData::AddState): a row is taken exactly when it has an ID
 // from 1 to 50 and all 30 columns; every column then reads back trimmed, and the capital is
 // always one of the major cities.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text layer on any bytes: platform::DecodeUtf8 turns them into code points (valid UTF-8
 // exactly, anything else with U+FFFD, never a surrogate or a value beyond U+10FFFF), and a
 // TextMesh in the game's display font lays them out and draws them on a headless frame:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timeline steps ("NAME,SECONDS,EASING,PARAM,X,Y,SCALEX,SCALEY,ROTATION,ALPHA") queued with
 // TavObject::AddTarget on a picture and a caption of a headless game, then a few frames run
 // and the last one drawn. A step either runs or is skipped with a log line; the queue drains

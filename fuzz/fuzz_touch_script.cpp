@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch scripts (--touch-script FILE): any text either parses into touches in frame order with
 // finite positions, or fails with the line it stopped at. A parsed script written back out in
 // the same format parses to the same touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word wrap (SuperGlobal::SplitLine and SplitLineInTwo) on any bytes and width. For valid UTF-8
 // the wrapped text is valid UTF-8 holding the same characters apart from blanks, in the same
 // order, and no line is longer than the width (a word that long is cut). SplitLineInTwo makes

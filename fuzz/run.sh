@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets one after another (or JOBS at a time), each for SECONDS, starting from
 # the starting corpus in fuzz/corpus/<target>/. Everything they write (the growing corpus, crash
 # inputs, logs) goes under the build tree, never into the source tree.

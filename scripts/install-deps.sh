@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Fifty Up needs to build, run and test.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian 12 packages Fifty Up needs to build, run and test (the last line: the
+# clang build, packaging and the checks of the package, the desktop files and the licences).
 # Safe to run again: it does nothing when every package is already present.
 # Works as root and, for other users, through sudo.
 set -euo pipefail
@@ -7,10 +9,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libbox2d-dev libcurl4-openssl-dev libsqlite3-dev libvorbis-dev
+  libbox2d-dev libcurl4-openssl-dev libsqlite3-dev libvorbis-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
   xvfb xauth
+  clang file appstream desktop-file-utils reuse python3
 )
 
 missing=()

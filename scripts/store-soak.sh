@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Crash-safety soak of the player's store: the crash test of the unit tests (a writer process
 # killed with SIGKILL at random moments; after each kill the store must open and hold every
 # write the writer had reported done), with many more kills, several copies at once on

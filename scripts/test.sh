@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test.
 # Usage: scripts/test.sh [default|asan]   (default: the optimised build)
 set -euo pipefail

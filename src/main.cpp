@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fifty Up: entry point. Parses the command line, builds the engine and the game, runs.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "game/Desktop.h"
 #include "game/GameApp.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The fresh run that tells of a crash during start-up (see desktop::GuardStartup).
+  if (args.size() >= 2 && args[0] == desktop::kStartupCrashOption)
+    return desktop::ShowStartupCrash(args[1], args.size() < 3 || args[2] != "--headless");
   GameOptions options;
   std::string error;
   switch (ParseCommandLine(args, options, error)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every asset pipeline in order. Each step regenerates its part of assets/ and src/data/.
 // Usage: npm ci && npm run build            (all steps)
 //        npm run build -- geo flags         (only the named steps)
@@ -11,6 +12,7 @@ const steps = [
   { name: 'geo', cmd: ['node', 'geo/build.mjs'] },
   { name: 'art', cmd: ['node', 'art/build.mjs'] },
   { name: 'backgrounds', cmd: ['node', 'art/backgrounds/build.mjs'] },
+  { name: 'icon', cmd: ['node', 'art/icon/build.mjs'] },
   { name: 'flags', cmd: ['node', 'flags/build.mjs'] },
   { name: 'fonts', cmd: ['node', 'fonts/build.mjs'] },
   { name: 'audio', cmd: ['bash', 'audio/build.sh'] },

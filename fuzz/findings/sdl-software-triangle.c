@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* One textured triangle that crashes SDL 2.26's software rasteriser (a read outside the
    texture): about 1400 pixels tall, running off a 192x256 target. Plain SDL, no game code.
      cc sdl-software-triangle.c $(sdl2-config --cflags --libs) -o tri && SDL_VIDEODRIVER=dummy ./tri */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the four bonus games share: the background and title bar, the EXIT button and its
 // question, the instructions popup, the three countdown words that fall through the screen,
@@ -38,11 +39,19 @@ class BonusGame : public GameScreen {
   Ref<TavSprite> mcLevelCompleted, mcBlackScreen;
   Ref<Button> mcButtonMyStates, mcButtonPlayAgain;
   Ref<Instructions> mcInstructions;
+  Ref<Popup> mcPopupDifficulty;
   int CurrentProfile = -1;
-  bool ShowingExitPopup = false, ShowingInstructions = false;
+  bool ShowingExitPopup = false, ShowingInstructions = false, ShowingDifficultyPopup = false;
   bool IsGameOver = false;
+  // The result was stored as the player's new best when the game ended (the result display
+  // shows it later; leaving meanwhile loses nothing).
+  bool bNewBest = false;
 
   virtual std::string Title() const = 0;
+  // Routes a touch to what is on top: the instructions, the exit question, the difficulty
+  // question, the game's own question, the result buttons once the game is over, else the
+  // EXIT button and then the playing field. The back key goes to BackKey().
+  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   void Destroy() override;
 
  protected:
@@ -61,6 +70,7 @@ class BonusGame : public GameScreen {
   // The caption and value on the left and "Best" with the best value on the right.
   void BuildHeadsUp(const std::string& pCaption, const std::string& pValue, const std::string& pBest, float pZ,
                     float pCaptionX = 14, float pScale = 0.4f);
+  void KeepHeadsUpOffTheTitle();
   void ShowExitPopup();
   void CloseExitPopup();
   void RemoveExitPopup();
@@ -68,9 +78,17 @@ class BonusGame : public GameScreen {
   virtual void ExitGame();
   // The back key: closes the exit question, asks it while a game is going on, else leaves.
   virtual bool CanAskToExit() { return !mcLevelCompleted; }
-  void BackKey();
+  virtual void BackKey();
+  // A question of the game's own that takes every touch while it is up; none by default.
+  virtual Popup* OwnPopup() { return nullptr; }
+  // A touch on the playing field, once no popup, instructions or result is up.
+  virtual void PlayTouch(int pTouchID, int pType, float pX, float pY) {}
+  // The arrow keys move a pointer over the play area while a game is under way.
+  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   // The dim and the result box sliding up to the middle.
-  void ShowResultBox(bool pDimThroughAlphaAdjust);
+  void ShowResultBox(bool pDimThroughAlphaAdjust) { ShowResultBox(pDimThroughAlphaAdjust, 0.55f, 50); }
+  // The same with the box pHeightShare of the game area's height, centred at pCentreY percent.
+  void ShowResultBox(bool pDimThroughAlphaAdjust, float pHeightShare, float pCentreY);
   float ResultBoxTop();
   void MakeResultButtons();
   // Passes a touch to the result buttons when they exist.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGameCapital.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
@@ -181,9 +183,12 @@ void BonusGameCapital::NextObject(bool pPrefill) {
                                BuildStaticStates);
     }
   } else {
-    for (int i = 0; i < nl; ++i)
-      physics->BuildCapitalBox(global::ParseInt(SuperGlobal::GetFromList(low, i, ","), 0), x,
-                               y + i * global::Conv(80), BuildStaticStates);
+    // List items count from 1: every low state gets its own box, stacked upwards.
+    for (int i = 1; i <= nl; ++i) {
+      const int id = global::ParseInt(SuperGlobal::GetFromList(low, i, ","), 0);
+      if (id >= 1 && id <= StateData::kStateCount)
+        physics->BuildCapitalBox(id, x, y + static_cast<float>(i - 1) * global::Conv(80), BuildStaticStates);
+    }
   }
 
   GearSpeed = std::min(GearSpeedMax, GearSpeed * 1.01f);
@@ -257,6 +262,7 @@ void BonusGameCapital::GameOver() {
     if (label) label->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreCapitalDrop", Int(Score), Int(DifficultyLevel)) == "YES";
   if (PageHeader* header = mcPageHeader) header->ClearTarget();
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
@@ -286,8 +292,7 @@ void BonusGameCapital::ShowResult(const std::string& pStep) {
     TavText* label = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - global::Conv(113),
                            caption, kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = label;
-    const std::string answer = Driver("SubmitScoreCapitalDrop", Int(Score), Int(DifficultyLevel));
-    if (Score > 0 && answer == "YES") {
+    if (Score > 0 && bNewBest) {
       Driver("sound", "Chime");
       label->SetXY(global::X(50), scoreY - global::Conv(135));
       label->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -319,28 +324,12 @@ void BonusGameCapital::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameCapital::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    if (ShowingDifficultyPopup && !ShowingExitPopup) {
-      ExitGame();
-      return "";
-    }
-    BackKey();
-    return "";
+void BonusGameCapital::BackKey() {
+  if (ShowingDifficultyPopup && !ShowingExitPopup) {
+    ExitGame();
+    return;
   }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (IsGameOver) {
-    TouchResultButtons(pTouchID, pType, pX, pY);
-  } else if (Button* exit = mcButtonExit) {
-    exit->TouchEvent(pTouchID, pType, pX, pY);
-  }
-  return "";
+  BonusGame::BackKey();
 }
 
 std::string BonusGameCapital::Command(const std::string& pCommand, const std::string& pParam1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Capital Drop: state shapes and boxes with capital names drop onto rows of turning gears that
 // carry them down the screen to a hazard sign, past which they fall out. Tapping a state and
@@ -20,7 +21,6 @@ class BonusGameCapital : public BonusGame {
   Ref<TavSprite> mcHazard;
   Ref<TavText> lblMessage;
   Ref<TavText> lblDifficulty;
-  Ref<Popup> mcPopupDifficulty;
   Ref<TavText> lbCompletedTitle, lbCompletedScoreLabel, lbCompletedScore, lbCompletedHighScoreLabel,
       lbCompletedHighScore, lbCompletedDifficultyLabel, lbCompletedDifficulty;
   float StateDelay = 7, RealStateDelay = 7, MinDelay = 1.4f;
@@ -34,13 +34,11 @@ class BonusGameCapital : public BonusGame {
   bool bGameStart = false;
   bool GameStarted = false, DifficultySelected = false, BuildStaticStates = true;
   int DifficultyLevel = 1;
-  bool ShowingDifficultyPopup = false;
   int iCurrentHighScore = -1;
   float RandomStateX = 0, RandomStateY = 0;
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
-  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
@@ -57,6 +55,8 @@ class BonusGameCapital : public BonusGame {
  protected:
   bool CanAskToExit() override { return !mcLevelCompleted && !ShowingDifficultyPopup; }
   void ExitGame() override;
+  // The back key while the difficulty is asked leaves at once.
+  void BackKey() override;
 
  private:
   void ShowDifficultyPopup();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGameMapIt.h"
 
 #include <algorithm>
@@ -81,11 +82,24 @@ void BonusGameMapIt::ShowMap() {
   AddChild(map, kLayerMap, true);
   map->SetWidth(global::GameWidth(), true);
   map->TargetDelegate = this;
+  // The map fills the room between the title banner and the band kept at the bottom for the
+  // state box, its name and the instructions; where that room is shorter than the map at the
+  // game area's width, the map shrinks to it and stays centred.
+  const float s = global::ScreenScale();
+  const float top = TitleBottom() - kMapGap * s;
+  const float bottom = global::BottomMargin() + kQuestionBand * s;
+  if (map->CurrHeight() > top - bottom) map->SetHeight(top - bottom, true);
   fMapX = global::X(50);
-  fMapY = global::Y(54);
+  fMapY = std::min(global::Y(54), top - map->CurrHeight() / 2);
   map->SetXY(fMapX, fMapY);
   fMapScale = map->CurrScale;
   mcMap = map;
+}
+
+float BonusGameMapIt::TitleBottom() {
+  PageHeader* header = mcPageHeader;
+  TavSprite* banner = header ? header->mcPageHeader.Get() : nullptr;
+  return banner ? banner->CurrY - banner->CurrHeight() / 2 : global::Y(100);
 }
 
 float BonusGameMapIt::MapBottom() {
@@ -130,7 +144,7 @@ void BonusGameMapIt::NextState() {
   StateRot = place.rot;
   StateScaleAdjust = place.scaleAdjust;
 
-  state->SetScale(state->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  state->SetScale(state->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   const float w = state->CurrWidth(), h = state->CurrHeight();
   StateWidth = std::max(place.fw * w, 76 * s);
   StateHeight = std::max(place.fh * h, 76 * s);
@@ -139,12 +153,14 @@ void BonusGameMapIt::NextState() {
   StateRealX = StateX + w * (0.5f - state->fAnchorX) + place.cx;
   StateRealY = StateY + h * (0.5f - state->fAnchorY) + place.cy;
 
-  // The question: the state fitted into a box below the map, its name under the box.
-  TavSprite* map = mcMap;
-  const float t = (map ? map->CurrY : fMapY) - 230 * s;
-  state->SetScale(state->ScaleToFitBox(225 * s, std::min(180 * s, t - 108 * s)));
+  // The question: the state fitted into a box in the band under the map (off the map, so
+  // that no coast is hidden), its name under the box, the instructions below.
+  const float bandTop = MapBottom() - kMapGap * s;
+  const float bandBottom = global::BottomMargin() + kInstructionsBand * s;
+  const float boxRoom = bandTop - bandBottom - kNameRoom * s;
+  state->SetScale(state->ScaleToFitBox(225 * s, std::min(180 * s, boxRoom / kBoxOverState)));
   const float w2 = state->CurrWidth(), h2 = state->CurrHeight();
-  const float t2 = t - h2 / 2 - 30 * s;
+  const float t2 = bandTop - boxRoom / 2;
   const platform::Vec2 off = state->RealCenterOffset();
   state->SetXYRot(global::X(50) + off.x, t2 + off.y, 0);
 
@@ -167,6 +183,7 @@ void BonusGameMapIt::NextState() {
   TavText* name = lblStateName;
   name->SetXY(global::X(50), box->CurrY - box->CurrHeight() / 2 - 8 * s);
   name->SetText(Driver("StateData", Int(CurrentState), "name"));
+  Driver("sound", "Speak", name->GetText());  // the state to find, for a child who cannot read it
   name->SetVisible(true, true);
 
   if (!lblInstructions) {
@@ -198,7 +215,7 @@ void BonusGameMapIt::HideQuestion() {
 
 void BonusGameMapIt::PutStateOnMap(::State* pState) {
   if (!pState) return;
-  pState->SetScale(pState->ScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
+  pState->SetScale(pState->MapScaleRelative(fMapScale * fScaleForState) * StateScaleAdjust);
   pState->SetXYRot(StateX, StateY, StateRot);
   pState->Blink();
 }
@@ -284,6 +301,7 @@ void BonusGameMapIt::GameOver() {
   for (TavText* label : {lblScoreLabel.Get(), lblScore.Get(), lblScoreBestLabel.Get(), lblScoreBest.Get()})
     if (label) label->SetVisible(false, true);
   IsGameOver = true;
+  bNewBest = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
   if (Button* exit = mcButtonExit) {
     exit->Hide();
     exit->ClearTarget();
@@ -327,8 +345,7 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), scoreY - 134 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    const bool best = Driver("SubmitScoreMapIt", Int(Score)) == "YES";
-    if (best && Score > 0) {
+    if (bNewBest && Score > 0) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), scoreY - 178 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -347,28 +364,11 @@ void BonusGameMapIt::ShowResult(const std::string& pStep) {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGameMapIt::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-    return "";
-  }
-  TouchResultButtons(pTouchID, pType, pX, pY);
-  if (!IsGameOver)
-    if (Button* exit = mcButtonExit) exit->TouchEvent(pTouchID, pType, pX, pY);
-  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return "";
-  if (!(pY > MapBottom() && pY < MapTop())) return "";
+void BonusGameMapIt::PlayTouch(int pTouchID, int pType, float pX, float pY) {
+  if (pType != 1 || !QuestionShowing || !GameStarted || IsGameOver || ShowingExitPopup) return;
+  if (!(pY > MapBottom() && pY < MapTop())) return;
   if (TapIsRight(pX, pY)) CorrectAnswer();
   else IncorrectAnswer();
-  return "";
 }
 
 std::string BonusGameMapIt::Command(const std::string& pCommand, const std::string& pParam1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Map It, the first bonus game: the map of the country fills the screen and one state at a
 // time waits in a box below it with its name; the player taps where it lies. A right tap puts
@@ -49,7 +50,6 @@ class BonusGameMapIt : public BonusGame {
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
-  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
@@ -61,7 +61,21 @@ class BonusGameMapIt : public BonusGame {
   bool TapIsRight(float pX, float pY) const;
   // The map's lower and upper edges; taps outside them are not judged.
   float MapBottom();
+  // The bottom edge of the title banner.
+  float TitleBottom();
+  // The map keeps this far from the title and from the question band (1024-pixel screen).
+  static constexpr float kMapGap = 6;
+  // The band under the map: the state box, its name and the instructions line.
+  static constexpr float kQuestionBand = 250;
+  static constexpr float kInstructionsBand = 40;
+  static constexpr float kNameRoom = 34;
+  // The box is drawn about this much taller than the state in it.
+  static constexpr float kBoxOverState = 1.37f;
   float MapTop();
+
+ protected:
+  // A tap on the map answers the question.
+  void PlayTouch(int pTouchID, int pType, float pX, float pY) override;
 
  private:
   void StartGame();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bonus/BonusGamePile.h"
 
 #include <algorithm>
@@ -174,6 +175,18 @@ void BonusGamePile::Tick(float pSeconds) {
 void BonusGamePile::Update() {
   GameScreen::Update();
   Tick(platform::Engine::Get().GetTime().deltaTime);
+  // A named state that was thrown out or fell off can no longer be tapped: name another.
+  if (GameStarted && !IsGameOver && !ShowingCorrectAnswer && !ShowingLosePopup && !sStateNameToTap.empty() &&
+      !SuperGlobal::ItemInList(LiveStateNames(), sStateNameToTap, "|"))
+    ShowNextStateToTap();
+}
+
+std::string BonusGamePile::LiveStateNames() {
+  std::string list;
+  if (TavPhysics* physics = mcPhysics)
+    for (const auto& r : physics->aryStates)
+      if (::State* s = r; s && !s->DestroyMe && !s->IsGhost) list = SuperGlobal::AddToList(list, s->name, "|", false);
+  return list;
 }
 
 // ---------------------------------------------------------------- play
@@ -192,7 +205,7 @@ void BonusGamePile::DropState() {
 
 void BonusGamePile::ShowNextStateToTap() {
   TavPhysics* physics = mcPhysics;
-  const std::string list = physics ? physics->StateNamesOnScreen() : "";
+  const std::string list = physics ? LiveStateNames() : "";
   if (list.empty()) {
     GameOver(true);
     return;
@@ -210,6 +223,7 @@ void BonusGamePile::ShowNextStateToTap() {
     mcStateToClickBox = box;
   }
   mcStateToClickBox->SetText(SuperGlobal::UserAction() + " " + sStateNameToTap);
+  Driver("sound", "Speak", sStateNameToTap);
   mcStateToClickBox->Show();
 }
 
@@ -312,6 +326,7 @@ void BonusGamePile::GameOver(bool pWin) {
     ShowLosePopup();
     return;
   }
+  bNewBest = Driver("SubmitScorePileUp", Int(Seconds), Int(DifficultyLevel)) == "YES";
   Driver("sound", "LevelCompleted", "0.9");
   ShowResultBox(false);
   AddTarget("GameOver1,1,linear", true);
@@ -341,7 +356,7 @@ void BonusGamePile::ShowResult(const std::string& pStep) {
     TavText* caption = Label("lbCompletedHighScoreLabel", "High Score:", global::X(50), timeY - 115 * s, 0.55f * s,
                              kLayerResult, kCaptionColor);
     lbCompletedHighScoreLabel = caption;
-    if (Driver("SubmitScorePileUp", Int(Seconds), Int(DifficultyLevel)) == "YES") {
+    if (bNewBest) {
       Driver("sound", "Chime");
       caption->SetXY(global::X(50), timeY - 138 * s);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
@@ -390,28 +405,10 @@ void BonusGamePile::ExitGame() {
 
 // ---------------------------------------------------------------- touches and commands
 
-std::string BonusGamePile::TouchEvent(int pTouchID, int pType, float pX, float pY) {
-  GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  if (pType == 10) {
-    if (mcLevelCompleted && !ShowingInstructions)
-      if (TavPhysics* physics = mcPhysics) physics->PropelStates();
-    BackKey();
-    return "";
-  }
-  if (ShowingInstructions) {
-    if (Instructions* instructions = mcInstructions) instructions->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingExitPopup) {
-    if (Popup* popup = mcPopupExit) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingDifficultyPopup) {
-    if (Popup* popup = mcPopupDifficulty) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (ShowingLosePopup) {
-    if (Popup* popup = mcPopupLose) popup->TouchEvent(pTouchID, pType, pX, pY);
-  } else if (IsGameOver) {
-    TouchResultButtons(pTouchID, pType, pX, pY);
-  } else if (Button* exit = mcButtonExit) {
-    exit->TouchEvent(pTouchID, pType, pX, pY);
-  }
-  return "";
+void BonusGamePile::BackKey() {
+  if (mcLevelCompleted && !ShowingInstructions)
+    if (TavPhysics* physics = mcPhysics) physics->PropelStates();
+  BonusGame::BackKey();
 }
 
 std::string BonusGamePile::Command(const std::string& pCommand, const std::string& pParam1,

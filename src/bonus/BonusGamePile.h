@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pile Up: states keep dropping onto a pedestal and the caption at the bottom names one of
 // them; tapping it removes it, tapping another shows (by blinking) which one was meant. A pile
@@ -22,7 +23,6 @@ class BonusGamePile : public BonusGame {
   static constexpr int kWarningStart = 13;
 
   Ref<Popup> mcPopupLose;
-  Ref<Popup> mcPopupDifficulty;
   Ref<Pedestal> mcPedestal;
   Ref<Checkered> mcCheckeredLine;
   Ref<Button> mcStateToClickBox;
@@ -34,7 +34,7 @@ class BonusGamePile : public BonusGame {
   float StateDelay = 7, MinDelay = 3;
   int NumPrefillStates = 6;
   int DifficultyLevel = 1;
-  bool ShowingDifficultyPopup = false, ShowingLosePopup = false, ShowingCorrectAnswer = false;
+  bool ShowingLosePopup = false, ShowingCorrectAnswer = false;
   bool PedestalInPlace = false;
   int WarningCountDown = kWarningStart;
   float fStateScale = 600;
@@ -50,7 +50,6 @@ class BonusGamePile : public BonusGame {
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   void Update() override;
-  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
@@ -66,6 +65,9 @@ class BonusGamePile : public BonusGame {
  protected:
   bool CanAskToExit() override { return !mcLevelCompleted && !ShowingDifficultyPopup && !ShowingLosePopup; }
   void ExitGame() override;
+  // The back key over the result sends the states flying before leaving.
+  void BackKey() override;
+  Popup* OwnPopup() override { return ShowingLosePopup ? static_cast<Popup*>(mcPopupLose) : nullptr; }
 
  private:
   void ShowDifficultyPopup();
@@ -78,6 +80,8 @@ class BonusGamePile : public BonusGame {
   void StartClock();
   void DropState();
   void ShowNextStateToTap();
+  // The names of the states still in play: not thrown out, not on their way out ("|" list).
+  std::string LiveStateNames();
   void StateTapped(const std::string& pName, float pX, float pY);
   void WarningStart();
   void WarningStop();

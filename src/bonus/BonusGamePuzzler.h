@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puzzler, a jigsaw of state shapes: the game picks 4, 8 or 12 neighbouring states (by
 // difficulty), grown from a random one so that the finished puzzle has the shape of the
@@ -31,12 +32,11 @@ class BonusGamePuzzler : public BonusGame {
   float fTapOffsetX = 0, fTapOffsetY = 0;
   int iStateIDSelected = -1;
   int DifficultyLevel = 0;
-  bool DifficultySelected = false, ShowingDifficultyPopup = false, GameStarted = false;
+  bool DifficultySelected = false, GameStarted = false;
   int Seconds = 0;
   float fSecondCounter = 0;
   bool bClickTick = false;
   int iCurrentHighScore = -1;
-  Ref<Popup> mcPopupDifficulty;
   Ref<TavText> lblDifficulty;
   Ref<TavText> lblLevelCompleted, lblCompletedTimeLabel, lblCompletedTime, lblCompletedBestLabel, lblCompletedBest;
   Ref<TavText> lblCompletedDifficultyLabel, lblCompletedDifficulty;
@@ -44,7 +44,6 @@ class BonusGamePuzzler : public BonusGame {
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   void Update() override;
-  std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
@@ -81,7 +80,15 @@ class BonusGamePuzzler : public BonusGame {
   void SetGroupZ();
   void StartGame();
   void GameOver();
+  void ShowFinishedPuzzle(PuzzlePieceGroup* pWhole);
+  // The result box: this share of the height, centred this many percent up; the finished
+  // puzzle keeps this far (1024-pixel screen) from it and from the title.
+  static constexpr float kResultBoxShare = 0.44f;
+  static constexpr float kResultBoxCentre = 43;
+  static constexpr float kFinishedGap = 8;
   void ShowResult(const std::string& pStep);
+  // Dragging a piece group; it joins a neighbour it is dropped beside.
+  void PlayTouch(int pTouchID, int pType, float pX, float pY) override;
   void ExitGame() override;
   bool CanAskToExit() override { return !mcLevelCompleted && !ShowingDifficultyPopup; }
   void MoveGroupToTop(int pGroup);

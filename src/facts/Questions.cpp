@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "facts/Questions.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "facts/QuestionText.h"
 #include "framework/global.h"
 
 namespace {
@@ -11,15 +14,13 @@ namespace {
 constexpr const char* kCategoryWeights[8] = {"1,1,1,1,1,1", "2,2,2", "3,3,3,3,3,3", "4,4,4",
                                              "5,5,5,5,6,7", "8,8,8,8", "9,9,9,9", "10,10,10"};
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string Join(const std::vector<int>& ids) {
   std::string out;
   for (int id : ids) out += (out.empty() ? "" : ",") + std::to_string(id);
   return out;
 }
 
-bool FirstForm() { return global::RandomNumber(1, 2, true) == 1; }
+int Form() { return static_cast<int>(global::RandomNumber(1, 2, true)); }
 
 int RandomItem(const std::string& list) { return global::ParseInt(global::GetRandomFromList(list, ","), 0); }
 
@@ -57,6 +58,8 @@ std::string Questions::RandomizeChoices(const std::string& pQChoices) {
 std::string Questions::CreateQuestion(int pQtype) {
   StateData* data = mcStateData;
   if (!data) return "";
+  if (pQtype == 0 && oFactMemory && !bBuildingReview)
+    if (std::string review = CreateReviewQuestion(); !review.empty()) return review;
   int type = pQtype >= 1 && pQtype <= 7 ? pQtype : RandomItem(QuestionTypeList);
   if (type < 1 || type > 10) type = 1;  // no category on: fall back to capitals
 
@@ -79,28 +82,27 @@ std::string Questions::CreateQuestion(int pQtype) {
   switch (type) {
     case 1: {
       const std::string name = data->NameFromID(subject), capital = data->CapitalFromID(subject);
-      question = FirstForm() ? "Which state's capital is " + capital + "?" : capital + " is the capital of which state?";
-      sentence = "I am " + name + ", and " + capital + " is my capital.";
+      question = question::CapitalQuestion(capital, Form());
+      sentence = question::CapitalSentence(name, capital);
       break;
     }
     case 2: {
       const std::string name = data->NameFromID(subject), abbrev = data->AbbrevFromID(subject);
-      question = FirstForm() ? "Which state has the abbreviation " + abbrev + "?"
-                             : abbrev + " is the abbreviation for which state?";
-      sentence = "I am " + name + ", and my abbreviation is " + abbrev + ".";
+      question = question::AbbrevQuestion(abbrev, Form());
+      sentence = question::AbbrevSentence(name, abbrev);
       break;
     }
     case 3: {
       const std::string name = data->NameFromID(subject);
-      question = FirstForm() ? "Which of these states is " + name + "?" : "Which state is " + name + "?";
-      sentence = "I am " + name + ".";
+      question = question::ShapeQuestion(name, Form());
+      sentence = question::ShapeSentence(name);
       captions = "NO";
       break;
     }
     case 4: {
-      const std::string name = data->NameFromID(subject), nick = Quoted(data->NicknameFromID(subject));
-      question = FirstForm() ? "Which state is also known as " + nick + "?" : "Which state has the nickname " + nick + "?";
-      sentence = "I am " + name + ", and I'm also known as " + nick + ".";
+      const std::string name = data->NameFromID(subject), nick = data->NicknameFromID(subject);
+      question = question::NicknameQuestion(nick, Form());
+      sentence = question::NicknameSentence(name, nick);
       break;
     }
     case 5: {
@@ -109,13 +111,15 @@ std::string Questions::CreateQuestion(int pQtype) {
         subject = subject % StateData::kStateCount + 1;
       const std::string name = data->NameFromID(subject);
       const std::string neighbours = data->BorderStates(subject);
-      const bool fixedForm = subject == 3 || subject == 6 || subject == 31 || subject == 44;
-      question = fixedForm || FirstForm() ? "Which state shares a border with " + name + "?"
-                                          : name + " touches which state?";
+      question = question::NeighbourQuestion(name, question::NeighbourFixedForm(subject) ? 1 : Form());
       answer = RandomItem(neighbours);
-      sentence = "I am " + data->NameFromID(answer) + ", and I share a border with " + name + ".";
+      sentence = question::NeighbourSentence(data->NameFromID(answer), name);
       choices.push_back(answer);
-      drawWrong(global::AddToList(neighbours, std::to_string(subject), ",", false), 3);
+      // States met only across water are not neighbours, yet a child who names one is not wrong.
+      std::string exclude = global::AddToList(neighbours, std::to_string(subject), ",", false);
+      const std::string water = data->WaterBorderStates(subject);
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -128,14 +132,18 @@ std::string Questions::CreateQuestion(int pQtype) {
       answer = RandomItem(pool);
       const std::string name = data->NameFromID(answer);
       if (canada) {
-        question = "Which state shares a land border with Canada?";
-        sentence = "I am " + name + ", and I share a land border with Canada.";
+        question = question::CanadaQuestion();
+        sentence = question::CanadaSentence(name);
       } else {
-        question = FirstForm() ? "Which state shares a border with Mexico?" : "Which state borders Mexico?";
-        sentence = "I am " + name + ", and I share a border with Mexico.";
+        question = question::MexicoQuestion(Form());
+        sentence = question::MexicoSentence(name);
       }
       choices.push_back(answer);
-      drawWrong(all, 3);
+      // A state that meets Canada only in the Great Lakes is never offered as a wrong answer.
+      std::string exclude = all;
+      const std::string water = canada ? data->BorderCanadaByWater() : "";
+      if (!water.empty()) exclude += "," + water;
+      drawWrong(exclude, 3);
       defaultChoices = false;
       break;
     }
@@ -145,8 +153,12 @@ std::string Questions::CreateQuestion(int pQtype) {
       if (pool.empty()) pool = withLandmarks;
       answer = subject = RandomItem(pool);
       const std::string landmark = global::GetRandomFromList(data->LandmarksFromID(answer), ",");
-      question = landmark + " is a landmark of which state?";
-      sentence = "I am " + data->NameFromID(answer) + ", and " + landmark + " is one of my landmarks.";
+      question = question::LandmarkQuestion(landmark);
+      sentence = question::LandmarkSentence(data->NameFromID(answer), landmark);
+      // The states its landmarks reach into are never offered as wrong answers.
+      choices.push_back(answer);
+      drawWrong(data->LandmarkStates(answer), 3);
+      defaultChoices = false;
       break;
     }
     case 9: {
@@ -156,10 +168,10 @@ std::string Questions::CreateQuestion(int pQtype) {
       answer = subject = RandomItem(pool);
       const std::string cities = data->CitiesFromID(answer);
       const int n = global::ListSize(cities, ",");
-      const int pick = static_cast<int>(global::RandomNumber(1, static_cast<float>(n < 5 ? n : 5), true));
+      const int pick = static_cast<int>(global::RandomNumber(1, static_cast<float>(std::min(n, static_cast<int>(question::kCityChoices))), true));
       const std::string city = global::GetFromList(cities, pick, ",");
-      question = city + " is located in which state?";
-      sentence = "I am " + data->NameFromID(answer) + ", and " + city + " is one of my cities.";
+      question = question::CityQuestion(city);
+      sentence = question::CitySentence(data->NameFromID(answer), city);
       choices.push_back(answer);
       std::string without = data->StatesWithoutCity(city);
       for (int k = 0; k < 3; ++k) {
@@ -174,8 +186,8 @@ std::string Questions::CreateQuestion(int pQtype) {
     case 10:
     default: {
       const std::string name = data->NameFromID(subject);
-      question = "The flag below belongs to which state?";
-      sentence = "I am " + name + ", and this is my flag.";
+      question = question::FlagQuestion();
+      sentence = question::FlagSentence(name);
       break;
     }
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "facts/StateData.h"
 
 #include <algorithm>
@@ -14,14 +15,17 @@ extern const std::size_t kEmbeddedStatesTableSize;
 
 namespace {
 
-// Column prefixes of fields 1 to 30, in table order.
+// Column prefixes of fields 1 to 30, in table order, then the optional columns after them:
+// the states met only across water, a border with Canada only through water, the other states
+// a landmark reaches into, and the scale that fits a state into its map inset. A row may end (with "~" or nothing) before the optional ones.
 constexpr const char* kColumns[] = {
     "name",       "scale",       "spritesheet", "x",         "y",          "width",        "height",
     "offset",     "vertices",    "eyetype",     "eyeangle",  "eyedist",    "eyerot",       "eyescale",
     "mouthtype",  "mouthangle",  "mouthdist",   "mouthrot",  "mouthscale", "abbrev",       "capital",
     "nickname",   "borderstates", "bordercanada", "bordermexico", "mapx",   "mapy",         "landmarks",
-    "cities",     "cities2"};
+    "cities",     "cities2",     "borderwater", "bordercanadawater", "landmarkstates", "insetscale"};
 constexpr int kColumnCount = static_cast<int>(sizeof(kColumns) / sizeof(kColumns[0]));
+constexpr int kRequiredColumns = 30;
 
 std::string Trim(std::string_view s) {
   const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -78,12 +82,18 @@ void StateData::Set(TavObject* pParent, int pVersionMajor, int pVersionMinor, in
 bool StateData::AddState(const std::string& pStateData) {
   const std::vector<std::string> f = Split(pStateData, '|');
   int id = 0;
-  if (f.size() < static_cast<std::size_t>(kColumnCount + 1) || !global::TryParseInt(Trim(f[0]), id) || id < 1 ||
+  if (f.size() < static_cast<std::size_t>(kRequiredColumns + 1) || !global::TryParseInt(Trim(f[0]), id) || id < 1 ||
       id > kStateCount) {
     platform::Log("StateData AddState - BAD ROW \"" + pStateData.substr(0, 60) + "\" SKIPPED");
     return false;
   }
-  for (int i = 0; i < kColumnCount; ++i) dData[Key(kColumns[i], id)] = Trim(f[static_cast<std::size_t>(i + 1)]);
+  bool ended = false;
+  for (int i = 0; i < kColumnCount; ++i) {
+    const auto at = static_cast<std::size_t>(i + 1);
+    std::string value = at < f.size() ? Trim(f[at]) : "";
+    if (i >= kRequiredColumns && value == "~") ended = true;  // the end marker of a shorter row
+    dData[Key(kColumns[i], id)] = ended ? "" : value;
+  }
   // The capital always belongs to the major cities: append it unless the list names it.
   std::string& cities = dData[Key("cities", id)];
   const std::string& capital = dData[Key("capital", id)];
@@ -111,20 +121,23 @@ std::string StateData::GetData(const std::string& pState, const std::string& pKe
 }
 
 int StateData::RandomState(const std::string& pExclude) const {
-  int r = static_cast<int>(global::RandomNumber(1, kStateCount, true));
+  const int r = static_cast<int>(global::RandomNumber(1, kStateCount, true));
   if (pExclude.empty()) return r;
   std::vector<int> excluded;
   for (const std::string& item : Split(pExclude, ',')) {
     int v = 0;
     if (global::TryParseInt(Trim(item), v)) excluded.push_back(v);
   }
-  // The first ID at or after the draw that is not excluded, counting round from 50 to 1.
-  // With every ID excluded there is nothing to find: give the draw rather than spin forever.
-  for (int tries = 0; tries < kStateCount; ++tries) {
-    if (std::find(excluded.begin(), excluded.end(), r) == excluded.end()) return r;
-    r = r % kStateCount + 1;
-  }
-  return r;
+  std::vector<int> allowed;
+  for (int id = 1; id <= kStateCount; ++id)
+    if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) allowed.push_back(id);
+  // With every ID excluded there is nothing to find: give the draw rather than fail.
+  if (allowed.empty()) return r;
+  // A draw that is allowed stands; otherwise a second draw among the allowed IDs. Each allowed
+  // ID then comes up with the same chance, 1/50 + (excluded/50) x 1/allowed = 1/allowed.
+  if (std::find(allowed.begin(), allowed.end(), r) != allowed.end()) return r;
+  const int pick = static_cast<int>(global::RandomNumber(1, static_cast<float>(allowed.size()), true));
+  return allowed[static_cast<std::size_t>(std::clamp(pick, 1, static_cast<int>(allowed.size())) - 1)];
 }
 
 std::string StateData::BorderList(const char* column, const std::string& pExclude) const {
@@ -142,6 +155,7 @@ std::string StateData::BorderList(const char* column, const std::string& pExclud
 
 std::string StateData::BorderCanada(const std::string& pExclude) const { return BorderList("bordercanada", pExclude); }
 std::string StateData::BorderMexico(const std::string& pExclude) const { return BorderList("bordermexico", pExclude); }
+std::string StateData::BorderCanadaByWater() const { return BorderList("bordercanadawater", ""); }
 
 template <class F>
 std::string StateData::Cached(const std::string& key, F compute) {

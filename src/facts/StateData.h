@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The facts and artwork geometry of the 50 states: a built-in table of 50 rows, parsed once
 // into a dictionary of text values and looked up by state ID and column name.
@@ -35,6 +36,12 @@ class StateData : public TavObject {
 
   std::string BorderCanada(const std::string& pExclude) const;
   std::string BorderMexico(const std::string& pExclude) const;
+  // The states whose only border with Canada runs through water (the Great Lakes).
+  std::string BorderCanadaByWater() const;
+  // The states met only across water, and the other states the state's landmarks reach into:
+  // never right answers, never offered as wrong ones either.
+  std::string WaterBorderStates(int pStateID) const { return GetData(pStateID, "borderwater"); }
+  std::string LandmarkStates(int pStateID) const { return GetData(pStateID, "landmarkstates"); }
   std::string StatesWithLandmarks();
   std::string StatesWithCities();
   std::string StatesWithoutCity(const std::string& pCityName);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/Controls.h"
 
 #include "platform/Engine.h"
@@ -32,14 +33,24 @@ void Controls::Update() {
   } else {
     const platform::Vec2 m = input.MousePosition();
     const bool moved = bMouseDown;
-    if (input.MouseButtonWentDown()) {
-      bMouseDown = true;
-      if (input.MouseButtonWentUp()) {
-        bMouseDown = false;
+    if (input.MouseButtonWentDown() && input.MouseButtonWentUp()) {
+      // A quick click pressed and released within one frame still begins before it ends, so
+      // that everything acting on the press sees it; a release and a new press in one frame
+      // while held end the old touch first.
+      const bool endsHeld = input.MouseButtonHeld();
+      if (bMouseDown && endsHeld) {
         parent->TouchEvent(-1, 3, m.x, m.y);
+        if (!Parent) return;
+        parent->TouchEvent(-1, 1, m.x, m.y);
       } else {
         parent->TouchEvent(-1, 1, m.x, m.y);
+        if (!Parent) return;
+        parent->TouchEvent(-1, 3, m.x, m.y);
       }
+      bMouseDown = endsHeld;
+    } else if (input.MouseButtonWentDown()) {
+      bMouseDown = true;
+      parent->TouchEvent(-1, 1, m.x, m.y);
     } else if (input.MouseButtonWentUp()) {
       bMouseDown = false;
       parent->TouchEvent(-1, 3, m.x, m.y);

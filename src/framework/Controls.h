@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the frame's fingers, mouse and back key into TouchEvent calls on the driver, and
 // forwards key names. The mouse is touch −1: "moved" every frame while the button is held.

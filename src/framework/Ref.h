@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A weak reference to a game object: it reads null once the object's scene object has been
 // destroyed, so a screen's parts, a world's lists and delegates never dangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // General functions shared by the whole game: delimited lists (the game keeps most small
 // collections as text, items counted from 1), random numbers from the one shared generator,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every game object that lives in the scene: the driver, the services, screens,
 // sprites, texts, buttons and physical characters. It wraps one scene object and adds a tree
@@ -12,6 +13,12 @@
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/Math.h"
+
+// One place the keyboard focus can rest: a tap at its centre presses it.
+struct FocusTarget {
+  float x = 0, y = 0, width = 0, height = 0;
+  std::string name;  // what it is, for tests and logs: a button's value, "Answer 2"
+};
 
 class TavObject : public platform::Behaviour {
  public:
@@ -108,7 +115,12 @@ class TavObject : public platform::Behaviour {
   virtual void FixBoxes();
   virtual void AdjustMass(float pPercent) {}
   virtual std::string TouchEvent(int pTouchID, int pType, float pX, float pY) { return ""; }
+  // A key that went down ("Tab", "Shift+Tab", "Left", "Return", "Q", ...); "handled" when the
+  // object used it, so that the keyboard focus leaves it alone.
   virtual std::string KeyboardEvent(const std::string& pKey) { return ""; }
+  // What the keyboard can reach in this object (not its children): the centres and sizes of
+  // the places a tap would press, in game pixels, in no particular order.
+  virtual void AddFocusTargets(std::vector<FocusTarget>& pTargets) {}
   void Update() override;  // the per-frame step
   virtual void ClearTarget();
   virtual void AddTarget(const std::string& pTarget, bool pClear);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-axis kinetic scroller: screens feed it their touches; it drags with the finger,
 // rubber-bands past its ends, flings with the drag's average speed, coasts, springs back and
@@ -39,6 +40,6 @@ class TavScroll : public TavObject {
   double tStartScroll = 0, tEndScroll = 0;
   bool TouchingNow = false;
   float fDecelerate = 0.975f;
-  int iSample = 0;
+  [[maybe_unused]] int iSample = 0;  // carried, never read
   float TargetPos = kNoTarget;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture node: shows one image, or one rectangular section of it, loaded by resource
 // name, sized so that one image pixel covers one game pixel at scale 1 (before ScaleFactor).

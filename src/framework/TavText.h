@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text node: shows one string in one of the game's two fonts ("Impact", "Arial"), with an
 // optional black drop shadow, one of nine anchors, a colour, word wrap by character count, a
@@ -36,6 +37,11 @@ class TavText : public TavObject {
   const std::string& GetText() const { return sText; }
   int NumLines() const;
   float TextHeight() const { return CurrScale * kLineHeight * static_cast<float>(NumLines()); }
+  // The width of the whole text in game pixels at its current scale (0 before it has a font).
+  float TextWidth() const {
+    const float h = CurrHeight();
+    return h > 0 ? CurrWidth() / h * TextHeight() : 0.0f;
+  }
 
   void SetScale(float pScale) override;
   void SetFontForScale(float pScale);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's build constants and the layout functions every screen places itself with.
 // The artwork is designed for a screen 1024 pixels high; k = screen height / 1024. The game
@@ -29,6 +30,10 @@ class global : public SuperGlobal {
   static float ScreenHeight();
   static float ScreenScale();
   static float Conv(float pX) { return ScreenScale() * pX; }
+  // The smallest text a child must read: a line 2.2 % of the game-area height (about 22.5
+  // pixels on a 1024-pixel screen), as a text scale (a line is 68 game pixels at scale 1).
+  static constexpr float kReadableLineShare = 0.022f;
+  static float ReadableTextScale() { return kReadableLineShare * GameHeight() / 68.0f; }
   static float PixelsToUnits() { return ScreenScale() * 30.0f; }
   static float GameWidth();
   static float GameHeight() { return ScreenHeight(); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A record of what every frame of a run cost, written as CSV (one row per frame), so that a
 // run can be measured by anyone: where the time went, how many batches and drawables were

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen names the driver understands: the class made for each, the name of its scene
 // object and what the background music does when it appears.
 #include "bonus/BonusGameCapital.h"
@@ -9,11 +10,13 @@
 #include "study/Info.h"
 #include "study/Learn.h"
 #include "study/MyStates.h"
+#include "study/Progress.h"
 #include "game/TestScreen.h"
 #include "players/CreatePlayer.h"
 #include "players/EditPlayers.h"
 #include "players/ProfileChoose.h"
 #include "players/Settings.h"
+#include "promotion/AAScreen.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
 #include "shell/QuenSplash.h"
@@ -38,6 +41,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<Info>("Info", "Main: Info", Music::On),
       Entry<Settings>("Settings", "Main: Settings", Music::On),
       Entry<EditPlayers>("Edit Players", "Main: EditPlayers", Music::On),
+      Entry<Progress>("Progress", "Main: Progress", Music::On),
       Entry<StackGame>("Stack Game", "Main: StackGame", Music::Off),
       Entry<ChooseQuestions>("Choose Questions", "Main: ChooseQuestions", Music::Unchanged),
       Entry<Learn>("Learn", "Main: Learn", Music::Off),
@@ -46,7 +50,7 @@ const std::vector<Main::ScreenEntry>& Main::ScreenTable() {
       Entry<BonusGameMapIt>("Map It", "Main: MapIt", Music::Off),
       Entry<BonusGamePuzzler>("Puzzler", "Main: Puzzler", Music::Off),
       Entry<BonusGameCapital>("Capital Drop", "Main: CapitalDrop", Music::Off),
-      Entry<GameScreenTemplate>("AA", "Main: AA", Music::On),
+      Entry<AAScreen>("AA", "Main: AA", Music::On),
       Entry<TestScreen>("Test", "Main: Test", Music::Unchanged),
   };
   return table;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A developer screen that no menu leads to: 400 times in a row it waits 0.1 s, builds a random
 // state with its face in the middle of the screen, waits 0.1 s and removes it again, so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An invisible wall: a hidden, half-transparent square picture that the world stretches to any
 // size and gives a kinematic box body (the Capital Drop ramps and side walls, and the base that

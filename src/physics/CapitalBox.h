@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A box that carries the name of a state's capital (Capital Drop). It is named after its state,
 // so that the player can match it with the state shape, and it is a body of the physics world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkered goal line. It has no body: the screen copies the rectangle it covers into the
 // physics world, which tests that rectangle for bodies every frame.

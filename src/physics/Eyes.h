@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state's pair of eyes: eye whites and pupils cut from the "EyesMouthsSS" sheet in nine
 // styles. They live on their own: a blink every 2 to 4 s, pupils that drift to a new spot every

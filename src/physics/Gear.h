@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A gear of Capital Drop: a toothed wheel that a motor turns on the spot, so that the rows of
 // gears carry the states and capital boxes lying on them along. The physics world pins it with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state's mouth, cut from the "EyesMouthsSS" sheet in nine styles: it can turn upside down,
 // and it changes into an O-shaped worried mouth when the state moves fast or on command.

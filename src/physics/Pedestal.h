@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plinth that carries the tower, with the player's name on its upper band. It waits below
 // the screen, rises into place in a second, and its kinematic body carries the states that lie

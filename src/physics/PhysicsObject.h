@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every object that can be a body of the physics world: states, the pedestal, the
 // checkered line, stars, gears, wall balls, boxes, capital boxes and the countdown words. It

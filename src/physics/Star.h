@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One star of the physics world's pool: a red, white or blue star picture. The world gives it a
 // trigger body (it flies through everything) and takes it out of the pool for an effect; it is

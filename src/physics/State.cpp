@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "physics/State.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
 
   fScaleFactor = global::ParseFloat(Data("scale"), 1);
   if (!(fScaleFactor > 0)) fScaleFactor = 1;
+  fInsetScaleFactor = global::ParseFloat(Data("insetscale"), 0);
+  if (!(fInsetScaleFactor > 0)) fInsetScaleFactor = fScaleFactor;
   Width = static_cast<float>(global::ParseInt(Data("width")));
   Height = static_cast<float>(global::ParseInt(Data("height")));
   MapX = global::ParseFloat(Data("mapx"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state of the union as a character: its picture, at its true size relative to every other
 // state, with a pair of eyes and a mouth placed from its record in the state table. It looks at
@@ -24,6 +25,8 @@ class State : public PhysicsObject, public platform::ContactListener {
   bool Active = false;
   float fAnchorX = 0.5f, fAnchorY = 0.5f;
   float fScaleFactor = 1;
+  // The scale factor inside the map insets (Alaska's and Hawaii's corners); fScaleFactor elsewhere.
+  float fInsetScaleFactor = 1;
   float nEyesDistance = 0;
   int iEyesAngle = 0;
   float nEyesScale = 1, nEyesRot = 0;
@@ -69,6 +72,8 @@ class State : public PhysicsObject, public platform::ContactListener {
   // The scale that draws the state at its true size against every other state; pScale is the
   // common size factor.
   virtual float ScaleRelative(float pScale) { return pScale / fScaleFactor; }
+  // The same on the maps, where a state drawn in an inset keeps to the inset's corner.
+  float MapScaleRelative(float pScale) const { return pScale / fInsetScaleFactor; }
   virtual float ScaleToFitBox(float pX, float pY);
 
   // Add to a point to get the node position that puts the picture's centre on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one physics world of the game. The driver makes it at start and hands it to every screen;
 // it outlives them all, so the states that tumble about the main menu, the tower of the stacking
@@ -98,6 +99,11 @@ class TavPhysics : public TavObject {
 
   // ---- Clearing the stage ----
   void PropelStates();
+  // How long the characters that a screen change throws out take to fade away (within the
+  // driver's 0.48-second cross-fade).
+  static constexpr float kClearFadeSeconds = 0.4f;
+  void ClearTheStage();
+  void PutAwayFlyingStars();
   void PropelObject(PhysicsObject* pObject);
   void DestroyBoxes();
   void DestroyBody(PhysicsObject* pBody);

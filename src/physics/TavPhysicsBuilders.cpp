@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The special builders of the physics world: the walls, boxes, wall balls, gears and capital
 // boxes that the bonus games stand on.
 #include "physics/TavPhysics.h"

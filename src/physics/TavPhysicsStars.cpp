@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star pool of the physics world: stars built once and reused for showers, single stars
 // and the falling stars of the collection screens.
 #include "physics/TavPhysics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small conversions every part of the physics world uses: game pixels to scene units, the screen
 // scale, random numbers, and velocities given in game pixels per second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ball post of Pile Up's side walls. The walls are built row by row from the bottom, and each
 // ball can wait hidden for its row's moment before it pops in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Audio.h"
 
 #include <SDL.h>
@@ -9,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <iterator>
 #include <optional>
 
 #include "platform/AudioInternal.h"
@@ -213,13 +217,17 @@ Mix_Chunk* OutputImpl::Chunk(ClipData& data) {
 
 void OutputImpl::FinishOpening(bool wait) {
   if (!opening || (!wait && !openerDone.load())) return;
-  opener.join();
+  SDL_WaitThread(opener, nullptr);
+  opener = nullptr;
   opening = false;
   AdoptMixer(*this, openResult);
   if (!device) return;
   // Looping sounds started while the output was silent go on on the device; a short sound
   // that began then is over or nearly so.
   for (AudioSource* s : sources) s->ContinueOnDevice();
+  // A mute or pause asked for while the device was still opening holds on the device too.
+  if (muted) Mix_MasterVolume(0);
+  if (paused) Mix_Pause(-1);
 }
 
 int OutputImpl::AcquireChannel() {
@@ -273,10 +281,19 @@ Audio::Audio(Output output, std::string soundDirectory, std::function<double()> 
   } else if (output == Output::DeviceInBackground) {
     audio::OutputImpl* o = impl_.get();
     o->opening = true;
-    o->opener = std::thread([o] {
-      o->openResult = OpenMixer();
-      o->openerDone = true;
-    });
+    o->opener = SDL_CreateThread(
+        [](void* data) {
+          auto* out = static_cast<audio::OutputImpl*>(data);
+          out->openResult = OpenMixer();
+          out->openerDone = true;
+          return 0;
+        },
+        "fifty-up audio", o);
+    if (!o->opener) {
+      // No thread to be had: open it here, as a plain start would.
+      o->opening = false;
+      AdoptMixer(*o, OpenMixer());
+    }
   }
 }
 
@@ -309,8 +326,39 @@ Audio::~Audio() {
 bool Audio::HasDevice() const { return impl_->device; }
 bool Audio::DeviceOpening() const { return impl_->opening; }
 void Audio::Poll(bool wait) { impl_->FinishOpening(wait); }
+
+void Audio::SetMuted(bool muted) {
+  impl_->muted = muted;
+  if (impl_->device) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+bool Audio::Muted() const { return impl_->muted; }
+
+void Audio::SetPaused(bool paused) {
+  if (impl_->paused == paused) return;
+  impl_->paused = paused;
+  if (!impl_->device) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+bool Audio::Paused() const { return impl_->paused; }
 std::string Audio::DriverName() const { return impl_->driver; }
 const std::string& Audio::SoundDirectory() const { return impl_->directory; }
+
+namespace {
+// The one subfolder of the sounds folder that holds clips: the recordings of the reading voice.
+constexpr const char* kSpeechFolder = "speech/";
+
+// A name that stays inside the folder: a file name, or "speech/" and a file name.
+bool SafeClipName(const std::string& pName) {
+  std::string_view n = pName;
+  if (n.rfind(kSpeechFolder, 0) == 0) n.remove_prefix(std::strlen(kSpeechFolder));
+  return !n.empty() && n.find("..") == std::string_view::npos && n.find('/') == std::string_view::npos &&
+         n.find('\\') == std::string_view::npos;
+}
+}  // namespace
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
   audio::OutputImpl& o = *impl_;
@@ -321,9 +369,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     return nullptr;
   };
   // Names come from the game's own tables; anything that could leave the folder is refused.
-  if (file.empty() || file.find("..") != std::string::npos || file.find('/') != std::string::npos ||
-      file.find('\\') != std::string::npos)
-    return missing("refused");
+  if (!SafeClipName(file)) return missing("refused");
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string path = o.directory + "/" + file + ".ogg";

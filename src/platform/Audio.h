@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound output: clips loaded by name from the sounds folder (NAME.ogg or NAME.wav) and the
 // mixing channels the audio sources play on (SDL2_mixer underneath, never visible to the game).
@@ -102,7 +103,7 @@ class Audio {
   void Poll(bool wait = false);
 
   // A clip by resource name: "Sounds/NAME" (or just "NAME") is the file NAME.ogg, else
-  // NAME.wav, in the sounds folder. Cached while anything holds it. Null and one log line when
+  // NAME.wav, in the sounds folder ("Sounds/speech/NAME" in its subfolder speech/). Cached while anything holds it. Null and one log line when
   // it is missing or cannot be decoded.
   std::shared_ptr<AudioClip> LoadClip(const std::string& name);
   // Forgets cached clips that nothing holds any more.
@@ -117,6 +118,13 @@ class Audio {
   std::vector<SourceState> Sources() const;
   // How many live sources are playing now.
   int PlayingCount() const;
+
+  // Muted: everything plays on at volume 0 (the M key, --mute). Paused: every playing sound
+  // holds where it is until resumed (the window lost focus or was minimised).
+  void SetMuted(bool muted);
+  bool Muted() const;
+  void SetPaused(bool paused);
+  bool Paused() const;
 
   // The audio clock in seconds.
   double Now() const;

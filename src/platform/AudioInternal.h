@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the audio module: the output (device or silent), the clip cache, the mixing
 // channels and the record of plays, shared by Audio and every AudioSource made on it, so that a
@@ -10,12 +11,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 struct OggVorbis_File;
 struct _SDL_AudioStream;
 
@@ -62,6 +63,8 @@ struct OpenResult {
 struct OutputImpl {
   bool open = false;    // false once the Audio is gone: sources then play nothing
   bool device = false;  // a mixer is open (a real device or the dummy driver)
+  bool muted = false;
+  bool paused = false;
   std::string driver = "silent";
   std::string directory;
   std::function<double()> clock;
@@ -69,7 +72,9 @@ struct OutputImpl {
 
   // Opening the mixer on a thread of its own, so that probing sound drivers never holds up a
   // frame; until it is done the output is silent.
-  std::thread opener;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (its error
+  // text) only for threads it started itself.
+  SDL_Thread* opener = nullptr;
   std::atomic<bool> openerDone{false};
   OpenResult openResult;  // written by the opener before openerDone
   bool opening = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio source: a component that plays one clip at a time with its own volume and looping,
 // on a mixing channel of its own, and says whether it is playing. Destroying its scene object

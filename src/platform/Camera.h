@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An orthographic camera: it looks down the z axis at its object's position; the visible
 // height is twice the orthographic size, in scene units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colliders: box, circle and polygon shapes turned into Box2D fixtures on their object's body
 // (or on a static body of their own), following the object's world scale.
 #include "platform/PhysicsComponents.h"

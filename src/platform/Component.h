@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of everything that can be attached to a scene object: behaviours, renderers, bodies,
 // colliders, audio sources. A component lives and dies with its scene object.

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Device.h"
+#include "platform/Web.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,11 +39,10 @@ double Device::Random01() {
 
 double Device::RandomRange(double lo, double hi) { return lo + (hi - lo) * Random01(); }
 
-bool Device::OpenAddress(const std::string& url) const {
-  const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-  if (!web) return false;
-  for (char c : url)
-    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;  // no blanks or controls
+bool Device::OpenAddress(const std::string& url) {
+  if (!Web::IsWebAddress(url)) return false;  // http(s) only, no blanks or controls
+  openedAddresses_.push_back(url);
+  if (!browserEnabled_) return true;
   // Started directly (no shell), so nothing in the address can become a command.
   char prog[] = "xdg-open";
   std::string arg = url;

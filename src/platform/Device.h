@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game may ask of the device: screen size, safe area, model, processors, local time,
 // and the one shared random generator (seedable so tests and screenshots repeat).
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,8 +40,11 @@ class Device {
   double RandomRange(double lo, double hi);  // [lo, hi]
 
   // Opens an http or https address in the system browser, without a shell. Returns false for
-  // any other address or when no browser could be started.
-  bool OpenAddress(const std::string& url) const;
+  // any other address or when no browser could be started. Every address accepted is recorded;
+  // with the browser switched off (headless runs, tests) it is only recorded.
+  bool OpenAddress(const std::string& url);
+  void SetBrowserEnabled(bool enabled) { browserEnabled_ = enabled; }
+  const std::vector<std::string>& OpenedAddresses() const { return openedAddresses_; }
 
  private:
   int screenWidth_ = 768, screenHeight_ = 1024;
@@ -49,6 +54,8 @@ class Device {
   LocalDateTime fixedTime_;
   bool timeFixed_ = false;
   std::mt19937_64 rng_;
+  bool browserEnabled_ = true;
+  std::vector<std::string> openedAddresses_;
 };
 
 }  // namespace platform

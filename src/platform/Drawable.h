@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Anything the renderer draws: it registers itself while alive and emits textured triangles.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Engine.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/RendererImpl.h"
+#include "platform/Web.h"
 
 namespace platform {
 namespace {
@@ -36,6 +38,10 @@ void KeepGlDriverLoaded() {
   (void)kept;
 }
 
+bool IsArrowKey(SDL_Keycode key) {
+  return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
 std::string KeyName(SDL_Keycode key) {
   const char* n = SDL_GetKeyName(key);
   return n ? n : "";
@@ -44,9 +50,12 @@ std::string KeyName(SDL_Keycode key) {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      resources_(Resources::FindAssetDirectory(config_.assetDirectory)) {
+      resources_(config_.assetDirectory.empty() ? Resources::FindAssetDirectory("") : config_.assetDirectory) {
   gEngine = this;
   if (config_.seed) device_.Seed(*config_.seed);
+  muted_ = config_.muted;
+  // A run without a window has nobody to look at a browser: links are only recorded.
+  device_.SetBrowserEnabled(!config_.headless);
   time_.targetFrameRate = 60;
 }
 
@@ -54,6 +63,7 @@ Engine::~Engine() {
   // Objects first (their components may still use the engine), then the sound output, then
   // cached pictures, then the renderer and the window the pictures were uploaded to.
   scene_.Clear();
+  web_.reset();
   audio_.reset();
   resources_.Clear();
   renderer_.Shutdown();
@@ -71,14 +81,29 @@ void Engine::SetMainCamera(Camera* camera) {
 Engine& Engine::Get() { return *gEngine; }
 bool Engine::Exists() { return gEngine != nullptr; }
 
+void Engine::ShowErrorBox(const std::string& title, const std::string& message) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+    Log(std::string("Engine: no message box: ") + SDL_GetError());
+}
+
 Audio& Engine::GetAudio() {
   if (!audio_) {
     // A window's sound device opens in the background: probing drivers takes a tenth of a
     // second where there is no sound card, and the first frames need no sound.
     audio_ = std::make_unique<Audio>(config_.headless ? Audio::Output::Silent : Audio::Output::DeviceInBackground,
                                      resources_.AssetDirectory() + "/sounds", [this] { return time_.realtime; });
+    audio_->SetMuted(muted_);
+    audio_->SetPaused(!WindowActive());
   }
   return *audio_;
+}
+
+Web& Engine::GetWeb() {
+  if (!web_) {
+    web_ = std::make_unique<Web>();
+    AddEndOfFrameHook([this] { web_->Poll(); });
+  }
+  return *web_;
 }
 
 bool Engine::Start() {
@@ -114,16 +139,44 @@ bool Engine::CreateWindowAndRenderer() {
     h = std::min(kDefaultHeight, static_cast<int>(usable.h * 0.92));
     w = static_cast<int>(std::lround(h * 0.75));
   }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  bool fullscreen = config_.fullscreen;
+  if (config_.window) {
+    const WindowGeometry& g = *config_.window;
+    if (g.width > 0 && g.height > 0 && config_.width <= 0) {
+      w = g.width;
+      h = g.height;
+    }
+    // The remembered place only while it still lies on a display (a monitor may have gone).
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds{};
+      const SDL_Point corner{g.x + 16, g.y + 16};
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+        x = g.x;
+        y = g.y;
+        break;
+      }
+    }
+    fullscreen = fullscreen || g.fullscreen;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* win = SDL_CreateWindow(config_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* win = SDL_CreateWindow(config_.windowTitle.c_str(), x, y, w, h, flags);
   if (!win) {
     Log(std::string("Engine: could not open a window: ") + SDL_GetError());
     return false;
   }
   window_ = win;
-  fullscreen_ = config_.fullscreen;
+  fullscreen_ = fullscreen;
+  windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h, false};
+  if (!config_.windowIcon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(config_.windowIcon.c_str())) {
+      SDL_SetWindowIcon(win, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      Log("Engine: no window icon at " + config_.windowIcon);
+    }
+  }
   SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
@@ -194,8 +247,48 @@ bool Engine::EnsureRenderer() {
 
 void Engine::ToggleFullscreen() {
   if (!window_) return;
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(AsWindow(window_), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(AsWindow(window_), &windowed_.width, &windowed_.height);
+  }
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(AsWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::optional<WindowGeometry> Engine::GetWindowGeometry() const {
+  if (!window_ || config_.headless) return std::nullopt;
+  SDL_Window* win = AsWindow(window_);
+  WindowGeometry g;
+  g.fullscreen = fullscreen_;
+  if (fullscreen_) {
+    // The place and size to come back to are those the window had before it filled the screen.
+    g = windowed_;
+    g.fullscreen = true;
+    return g;
+  }
+  SDL_GetWindowPosition(win, &g.x, &g.y);
+  SDL_GetWindowSize(win, &g.width, &g.height);
+  return g;
+}
+
+void Engine::HandleWindowEvent(WindowEvent event) {
+  const bool wasActive = WindowActive();
+  switch (event) {
+    case WindowEvent::FocusLost: focused_ = false; break;
+    case WindowEvent::FocusGained: focused_ = true; break;
+    case WindowEvent::Minimised: minimised_ = true; break;
+    case WindowEvent::Restored: minimised_ = false; break;
+  }
+  const bool active = WindowActive();
+  if (active == wasActive) return;
+  if (audio_) audio_->SetPaused(!active);
+  if (activeHandler_) activeHandler_(active);
+}
+
+void Engine::SetMuted(bool muted) {
+  muted_ = muted;
+  if (audio_) audio_->SetMuted(muted);
+  Log(muted ? "Engine: sound muted" : "Engine: sound on");
 }
 
 void Engine::PollEvents() {
@@ -210,15 +303,26 @@ void Engine::PollEvents() {
           quit_ = true;
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: HandleWindowEvent(WindowEvent::FocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: HandleWindowEvent(WindowEvent::FocusGained); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: HandleWindowEvent(WindowEvent::Minimised); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: HandleWindowEvent(WindowEvent::Restored); break;
+            default: break;
+          }
           break;
         case SDL_KEYDOWN:
-          if (e.key.repeat) break;
+          // A held arrow key repeats (it moves things step by step); other keys press once.
+          if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
           if (e.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();
             break;
           }
-          input_.KeyDown(KeyName(e.key.keysym.sym),
+          input_.KeyDown((e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) ? "Shift+" : "") +
+                             KeyName(e.key.keysym.sym),
                          e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
           break;
         case SDL_TEXTINPUT:
@@ -255,6 +359,11 @@ void Engine::PollEvents() {
     if (!input_.TextInputActive() && SDL_IsTextInputActive()) SDL_StopTextInput();
   }
   for (auto& h : inputHooks_) h();
+  // M mutes and unmutes, except while a name is being typed.
+  if (!input_.TextInputActive()) {
+    for (const std::string& key : input_.KeysWentDown())
+      if (key == "M") SetMuted(!muted_);
+  }
   input_.EndEvents();
 }
 
@@ -318,11 +427,14 @@ void Engine::RunFrame(bool render) {
   }
 }
 
-bool Engine::SaveScreenshot(const std::string& path) {
-  if (!EnsureRenderer()) return false;
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!EnsureRenderer()) {
+    if (error) *error = "no renderer";
+    return false;
+  }
   const std::uint64_t start = SDL_GetPerformanceCounter();
   renderer_.Render(scene_, MainCamera());
-  const bool ok = renderer_.SaveScreenshot(path);
+  const bool ok = renderer_.SaveScreenshot(path, error);
   timing_.presentMs += MillisecondsSince(start);
   timing_.rendered = true;
   timing_.render = renderer_.Stats();

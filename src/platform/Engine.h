@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine: owns the scene, the window (or the headless frame), the renderer, input, time,
 // the device and the resources, and runs the frame:
@@ -21,11 +22,22 @@ namespace platform {
 
 class Audio;
 class Camera;
+class Web;
 
 enum class HeadlessRenderer {
   Auto,      // offscreen OpenGL when it works, else software
   Software,  // always software (fast to start; what tests use)
 };
+
+// Where the window is and how big: what the game keeps between runs.
+struct WindowGeometry {
+  int x = 0, y = 0;          // the window's top-left corner on the desktop
+  int width = 0, height = 0;  // the window's size (not the drawable size)
+  bool fullscreen = false;
+};
+
+// What the window manager tells the window; tests feed the same events.
+enum class WindowEvent { FocusLost, FocusGained, Minimised, Restored };
 
 struct EngineConfig {
   bool headless = false;
@@ -37,6 +49,9 @@ struct EngineConfig {
   std::string dataDirectory;   // the player's store; empty: the default data folder
   HeadlessRenderer headlessRenderer = HeadlessRenderer::Software;
   std::string windowTitle = "Fifty Up";
+  std::string windowIcon;                // a PNG for the window's icon; empty: none
+  std::optional<WindowGeometry> window;  // where to open the window (width and height 0: default size)
+  bool muted = false;                    // start with the sound muted
 };
 
 // What one frame cost on the main thread, for measuring runs. Times in milliseconds.
@@ -60,6 +75,9 @@ class Engine {
   // The engine of this process (there is one at a time).
   static Engine& Get();
   static bool Exists();
+  // A message box for the person at the screen; works without an engine and before any window,
+  // and does nothing where no box can be shown.
+  static void ShowErrorBox(const std::string& title, const std::string& message);
 
   // Opens the window (or prepares the headless frame). False with a log line on failure.
   bool Start();
@@ -86,6 +104,8 @@ class Engine {
   // Sound output, made on first use: the sound device in a windowed run (the dummy driver
   // when there is none; opened in the background, silent until then), silent in a headless run.
   Audio& GetAudio();
+  // Web requests, made on first use and polled at the end of every frame.
+  Web& GetWeb();
 
   // The camera that draws the scene (the first one registered).
   void SetMainCamera(Camera* camera);
@@ -93,7 +113,8 @@ class Engine {
   Camera* MainCamera() const { return cameraObject_ ? camera_ : nullptr; }
 
   // Draws the current scene now (making a headless renderer if there is none) and writes it.
-  bool SaveScreenshot(const std::string& path);
+  // On failure the reason goes to `error` when given, else to the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
   // Makes sure a renderer exists (headless runs make one on demand).
   bool EnsureRenderer();
 
@@ -106,6 +127,18 @@ class Engine {
   void AddEndOfFrameHook(Hook h) { endHooks_.push_back(std::move(h)); }
 
   void ToggleFullscreen();
+  // The window's place, size and full-screen state now; nothing for a headless run.
+  std::optional<WindowGeometry> GetWindowGeometry() const;
+
+  // The window is active while it has the focus and is not minimised. `handler` hears every
+  // change (true: active again); tests drive it with HandleWindowEvent.
+  void HandleWindowEvent(WindowEvent event);
+  bool WindowActive() const { return focused_ && !minimised_; }
+  void SetActiveHandler(std::function<void(bool active)> handler) { activeHandler_ = std::move(handler); }
+
+  // All sound at volume 0 or back (the M key when no text field is typing).
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
 
  private:
   void PollEvents();
@@ -126,6 +159,10 @@ class Engine {
   bool sdlVideo_ = false;
   bool quit_ = false;
   bool fullscreen_ = false;
+  WindowGeometry windowed_;  // the window's place and size before it went full screen
+  bool focused_ = true, minimised_ = false;
+  bool muted_ = false;
+  std::function<void(bool)> activeHandler_;
   std::uint64_t lastTicks_ = 0;
   std::uint64_t startTicks_ = 0;
   double physicsAccumulator_ = 0;
@@ -134,6 +171,7 @@ class Engine {
   std::vector<Hook> endHooks_;
   std::unique_ptr<Audio> audio_;
   FrameTiming timing_;
+  std::unique_ptr<Web> web_;
 };
 
 }  // namespace platform

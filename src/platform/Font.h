@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A font for the text meshes: a TrueType face rasterised once into a glyph atlas, with a chain
 // of halved copies (mip levels) so that small and large captions both draw from a picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hinge joints between two rigid bodies, with an optional motor and limits.
 #include "platform/PhysicsComponents.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Input.h"
 
 #include <algorithm>
@@ -53,16 +54,15 @@ void Input::Finger(const TouchPoint& t) {
     it->x = t.x;
     it->y = t.y;
   }
-  // One entry per finger and frame: a later event of the same finger replaces the phase unless
-  // the earlier one began or ended the touch.
-  auto seen = std::find_if(touches_.begin(), touches_.end(),
-                           [&](const TouchPoint& a) { return a.id == t.id; });
-  if (seen == touches_.end()) {
-    touches_.push_back(t);
+  // Moves of a finger within one frame fold into its last entry; a begin and an end both stay,
+  // in order, so a tap that lands and lifts within one frame still begins before it ends.
+  auto last = std::find_if(touches_.rbegin(), touches_.rend(), [&](const TouchPoint& a) { return a.id == t.id; });
+  if (last != touches_.rend() && t.phase == TouchPhase::Moved &&
+      (last->phase == TouchPhase::Began || last->phase == TouchPhase::Moved)) {
+    last->x = t.x;
+    last->y = t.y;
   } else {
-    seen->x = t.x;
-    seen->y = t.y;
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) seen->phase = t.phase;
+    touches_.push_back(t);
   }
 }
 

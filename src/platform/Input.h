@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input state of one frame, filled by the engine from SDL events or from a touch script.
 // Positions are screen pixels with the origin at the bottom-left corner, y up.
@@ -24,7 +25,8 @@ class Input {
   bool MouseButtonWentDown() const { return wentDown_; }
   bool MouseButtonWentUp() const { return wentUp_; }
 
-  // Fingers seen this frame (at most one when multi-touch is off).
+  // Finger events of this frame in order: one entry per finger, except that a finger that began
+  // and ended within the frame has both (at most one finger when multi-touch is off).
   const std::vector<TouchPoint>& Touches() const { return touches_; }
   void SetMultiTouch(bool on) { multiTouch_ = on; }
   bool MultiTouch() const { return multiTouch_; }

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KeyValueStore.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -13,11 +15,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/StoreWal.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -181,10 +186,13 @@ bool MoveAside(const std::string& path, HeldSideFiles& held, std::string& movedT
   std::string target = base;
   for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
   std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
+  // (Journal files may also be there without their store.)
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    fs::rename(path, target, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
   }
   if (!held.MoveTo(target, error)) return false;
   for (const char* suffix : kSideFileSuffixes) {
@@ -234,8 +242,10 @@ void RemoveAbandonedFiles(const fs::path& directory) {
 
 sqlite3* OpenConnection(const std::string& path, int flags, int& rc) {
   sqlite3* db = nullptr;
-  rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                       nullptr);
+  // A store that is a symbolic link is refused: its journal files would appear beside the
+  // link's target, which may be anything (another store, a system file).
+  rc = sqlite3_open_v2(path.c_str(), &db,
+                       flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
@@ -251,7 +261,10 @@ sqlite3* OpenConnection(const std::string& path, int flags, int& rc) {
 // Builds an empty store under a temporary name and links it into place, so the store file
 // either does not exist or is a complete, valid store: a crash here never leaves an empty or
 // half-written file that the next start would have to treat as damaged.
-bool CreateFresh(const std::string& path, std::string& error) {
+// `initial` holds the keys it starts with (what a damaged store still held), written in the
+// same transaction, so that the store appears with them or not at all.
+bool CreateFresh(const std::string& path, const std::unordered_map<std::string, std::string>& initial,
+                 std::string& error) {
   const std::string temp = path + kCreatingInfix + std::to_string(::getpid());
   RemoveCreationFiles(temp);
   int rc = SQLITE_OK;
@@ -263,8 +276,19 @@ bool CreateFresh(const std::string& path, std::string& error) {
   const std::string script = "PRAGMA synchronous = FULL; PRAGMA journal_mode = WAL; BEGIN; "
                              "PRAGMA application_id = " + std::to_string(kApplicationId) +
                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " +
-                             kCreateTableSql + "; COMMIT;";
+                             kCreateTableSql + ";";
   rc = Exec(db, script.c_str());
+  if (rc == SQLITE_OK && !initial.empty()) {
+    Statement insert;
+    rc = Prepare(db, kUpsertSql, insert);
+    for (auto it = initial.begin(); rc == SQLITE_OK && it != initial.end(); ++it) {
+      sqlite3_bind_text(insert.stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert.stmt, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
+      rc = sqlite3_step(insert.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+      sqlite3_reset(insert.stmt);
+    }
+  }
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
   if (rc != SQLITE_OK) error = ErrorText(db, rc);
   // Closing the last connection folds the WAL into the file and removes it.
   int closeRc = sqlite3_close_v2(db);
@@ -334,48 +358,123 @@ struct Connection {
   }
 };
 
-int ReadAllKeys(sqlite3* db, std::unordered_map<std::string, std::string>& out) {
+// Keys and values longer than this are damage of that key: the game writes nothing near it,
+// and every read of a key copies its value.
+constexpr std::size_t kMaxEntryBytes = KeyValueStore::kMaxValueBytes;
+
+// Reads every key whose key and value fit in kMaxEntryBytes; the others are left out and named
+// in `oversized`.
+int ReadAllKeys(sqlite3* db, std::unordered_map<std::string, std::string>& out,
+                std::vector<std::string>* oversized = nullptr) {
   Statement select;
   int rc = Prepare(db, "SELECT key, value FROM kv", select);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-    auto text = [&](int column) {
+    auto text = [&](int column, std::size_t limit) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select.stmt, column));
-      return std::string(bytes ? bytes : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, column)));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, column));
+      return std::string(bytes ? bytes : "", std::min(size, limit));
     };
-    out.insert_or_assign(text(0), text(1));
+    if (static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 0)) > kMaxEntryBytes ||
+        static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, 1)) > kMaxEntryBytes) {
+      if (oversized) oversized->push_back(text(0, kMaxLoggedValueLength));
+      continue;
+    }
+    out.insert_or_assign(text(0, kMaxEntryBytes), text(1, kMaxEntryBytes));
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::string ImmutableFileUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
-    }
+// Our own schema and nothing else: one table, made by kCreateTableSql. A trigger or view in a
+// hand-made store would run on the game's own writes (or reads).
+std::string SchemaProblem(sqlite3* db, int& rc) {
+  Statement st;
+  rc = Prepare(db, "SELECT type, name, sql FROM sqlite_master", st);
+  if (rc != SQLITE_OK) return ErrorText(db, rc);
+  int objects = 0;
+  bool ours = false;
+  std::string other;
+  while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    auto column = [&](int i) {
+      const auto* text = sqlite3_column_text(st.stmt, i);
+      return std::string(text ? reinterpret_cast<const char*>(text) : "");
+    };
+    ++objects;
+    if (column(0) == "table" && column(1) == "kv" && column(2) == kCreateTableSql) ours = true;
+    else if (other.empty()) other = column(0) + " \"" + column(1).substr(0, kMaxLoggedValueLength) + "\"";
   }
-  return uri + "?immutable=1";
+  if (rc != SQLITE_DONE) return ErrorText(db, rc);
+  rc = SQLITE_OK;
+  if (!ours) return "its table is not the store's own";
+  if (objects > 1) return "it holds a " + other + " besides the store's table";
+  return "";
 }
 
-// Reads the keys of a store that cannot be opened for writing (a read-only file, or a
-// read-only folder where SQLite cannot make the files a write-ahead log needs), so that the
-// player's data is there for this run. Nothing is locked, written or created.
-bool ReadUnwritableStore(const std::string& path,
-                         std::unordered_map<std::string, std::string>& values) {
-  int rc = SQLITE_OK;
+// Reads a whole regular file of at most storewal::kMaxFileBytes without following a symbolic
+// link or waiting on a device. A missing file reads as "" (true); anything else that cannot be
+// read gives false.
+bool ReadSmallFile(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::uint64_t>(st.st_size) <= storewal::kMaxFileBytes;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);  // a file that shrank meanwhile
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Reads the store's write-ahead log the way SQLite will replay it. The index is read before
+// the log: another copy of the game writing meanwhile only ever adds committed frames to the
+// log before it counts them in the index. Damage is only reported when two readings agree.
+storewal::WalReport InspectLog(const std::string& path) {
+  storewal::WalReport report;
+  for (int reading = 0; reading < 2; ++reading) {
+    std::string shm, wal;
+    if (!ReadSmallFile(path + "-shm", shm) || !ReadSmallFile(path + "-wal", wal)) return {};
+    report = storewal::Inspect(wal, shm);
+    if (!report.Damaged()) break;
+  }
+  return report;
+}
+
+// Reads the keys from a database image in memory: nothing on disk is locked, written or made.
+bool ReadImage(std::string image, std::unordered_map<std::string, std::string>& values) {
+  if (image.size() < 100) return false;
+  // In memory there is no log (the header's journal bytes say "rollback"), and a write version
+  // this SQLite does not know (damage) does not stop a reader.
+  image[18] = image[19] = 1;
   Handle handle;
-  handle.db = OpenConnection(ImmutableFileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
-  if (!handle.db) return false;
-  long long applicationId = 0;
+  if (sqlite3_open_v2(":memory:", &handle.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_db_config(handle.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(handle.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+  if (!buffer) return false;
+  std::memcpy(buffer, image.data(), image.size());
+  const auto size = static_cast<sqlite3_int64>(image.size());
+  // Frees the buffer itself, also when it fails.
+  if (sqlite3_deserialize(handle.db, "main", buffer, size, size,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+    return false;
+  long long applicationId = 0, schemaVersion = 0;
+  std::string integrity;
   if (QueryInt(handle.db, "PRAGMA application_id", applicationId) != SQLITE_OK ||
-      applicationId != kApplicationId)
+      applicationId != kApplicationId ||
+      QueryInt(handle.db, "PRAGMA user_version", schemaVersion) != SQLITE_OK ||
+      schemaVersion != kSchemaVersion ||
+      QueryText(handle.db, "PRAGMA integrity_check(1)", integrity) != SQLITE_OK || integrity != "ok")
     return false;
   std::unordered_map<std::string, std::string> loaded;
   if (ReadAllKeys(handle.db, loaded) != SQLITE_OK) return false;
@@ -383,15 +482,64 @@ bool ReadUnwritableStore(const std::string& path,
   return true;
 }
 
+// Reads the keys of the store at `path` as SQLite would, its write-ahead log included, without
+// SQLite touching the files: for a store that cannot be opened for writing (a read-only file,
+// folder or medium) and for what a damaged store still holds.
+bool ReadStoreFiles(const std::string& path, std::unordered_map<std::string, std::string>& values) {
+  std::string image, wal, shm;
+  if (!ReadSmallFile(path, image) || image.empty()) return false;
+  std::string withLog = image;
+  if (ReadSmallFile(path + "-shm", shm) && ReadSmallFile(path + "-wal", wal)) {
+    const storewal::WalReport report = storewal::Inspect(wal, shm);
+    if (storewal::Apply(withLog, wal, report) && ReadImage(withLog, values)) return true;
+  }
+  return ReadImage(image, values);
+}
+
 // The outcome of opening an existing store file.
 struct LoadResult {
   int rc = SQLITE_OK;
   std::string problem;  // empty when the store is usable
   bool contentFault = false;
+  // The damage leaves the store's keys readable (its header, its log, a stray object in its
+  // schema): they are carried over into the fresh store.
+  bool carryOver = false;
+  std::vector<std::string> oversized;  // keys left out for their size
 };
 
-LoadResult Fail(sqlite3* db, int rc) { return {rc, ErrorText(db, rc), IsContentFault(rc)}; }
-LoadResult Wrong(std::string problem) { return {SQLITE_ERROR, std::move(problem), true}; }
+LoadResult Fail(sqlite3* db, int rc) {
+  LoadResult result;
+  result.rc = rc;
+  result.problem = ErrorText(db, rc);
+  result.contentFault = IsContentFault(rc);
+  return result;
+}
+LoadResult Wrong(std::string problem, bool carryOver = false) {
+  LoadResult result;
+  result.rc = SQLITE_ERROR;
+  result.problem = std::move(problem);
+  result.contentFault = true;
+  result.carryOver = carryOver;
+  return result;
+}
+
+// What SQLite would follow or choke on: the store or one of its journal files being a symbolic
+// link, a folder or a device, or the store having other names (a hard link to another file).
+std::string FileProblem(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return "journal files without their store";
+  if (fs::is_symlink(status)) return "it is a symbolic link";
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && st.st_nlink > 1) return "it has other names (hard links)";
+  for (const char* suffix : kSideFileSuffixes) {
+    const fs::file_status side = fs::symlink_status(path + suffix, ec);
+    if (fs::exists(side) && !fs::is_regular_file(side))
+      return std::string("its ") + suffix + " file is not a regular file";
+  }
+  return "";
+}
 
 // Opens `path` on `connection`, checks it is a sound store of this game and reads every key
 // into `values` (left alone when the contents cannot be read in full).
@@ -409,14 +557,25 @@ LoadResult LoadExisting(const std::string& path, Connection& connection,
   if ((rc = QueryInt(db, "PRAGMA user_version", schemaVersion)) != SQLITE_OK) return Fail(db, rc);
   if (schemaVersion != kSchemaVersion)
     return Wrong("unknown store version " + std::to_string(schemaVersion));
+  const std::string schema = SchemaProblem(db, rc);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  if (!schema.empty()) return Wrong(schema, schema.find("besides") != std::string::npos);
 
   std::string integrity;
   if ((rc = QueryText(db, "PRAGMA integrity_check(1)", integrity)) != SQLITE_OK)
     return Fail(db, rc);
   if (integrity != "ok") return Wrong("integrity check: " + integrity);
 
-  // SQLite opens a file it may not write read-only without saying so; every commit would fail.
-  if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, SQLITE_READONLY);
+  // SQLite opens a file read-only without saying so when it may not write it, and also when
+  // the file's header asks for a later SQLite to write it (one flipped bit does that). Every
+  // commit would fail. The first is someone's choice and left alone; where both the file and
+  // its folder can be written, it is damage.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    const std::string folder = fs::path(path).parent_path().string();
+    if (::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0)
+      return Wrong("SQLite opens it read-only: its header is damaged", true);
+    return Fail(db, SQLITE_READONLY);
+  }
 
   // Preparing the write statement also checks the table has the key as its unique column.
   if ((rc = Prepare(db, kUpsertSql, connection.upsert)) != SQLITE_OK) return Fail(db, rc);
@@ -426,9 +585,8 @@ LoadResult LoadExisting(const std::string& path, Connection& connection,
     return Fail(db, rc);
 
   std::unordered_map<std::string, std::string> loaded;
-  if ((rc = ReadAllKeys(db, loaded)) != SQLITE_OK) return Fail(db, rc);
-  // Kept even if the file turns out not to be writable below, so the player's data is still
-  // there for this run.
+  LoadResult result;
+  if ((rc = ReadAllKeys(db, loaded, &result.oversized)) != SQLITE_OK) return Fail(db, rc);
   values = std::move(loaded);
 
   // WAL: a commit is one append and one fsync of the journal (synchronous = FULL makes it
@@ -440,7 +598,18 @@ LoadResult LoadExisting(const std::string& path, Connection& connection,
     Log("KeyValueStore: " + path + " cannot use write-ahead logging (journal mode " +
         journalMode + "); commits stay durable but are slower");
   if ((rc = Exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Fail(db, rc);
-  return {};
+  return result;
+}
+
+void LogOversized(const std::string& path, const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < keys.size() && i < 3; ++i) names += (i ? ", \"" : "\"") + keys[i] + "\"";
+  if (keys.size() > 3) names += ", ...";
+  Log("KeyValueStore: " + std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") + " in " + path +
+      " (" + names + ") " + (keys.size() == 1 ? "holds" : "hold") + " more than " +
+      std::to_string(kMaxEntryBytes) + " bytes, which the game never writes; " +
+      (keys.size() == 1 ? "it reads" : "they read") + " as missing and stay in the file until written again");
 }
 
 }  // namespace
@@ -449,6 +618,17 @@ struct KeyValueStore::Database : Connection {};
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore());
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& directory) {
+  const std::string path = (fs::path(directory) / kFileName).string();
+  std::error_code ec;
+  if (directory.empty() || !fs::is_regular_file(fs::status(path, ec))) return nullptr;
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+  // Read as SQLite would read it, the write-ahead log of a running game included, without
+  // SQLite opening (and so locking or adding to) the files.
+  if (ReadStoreFiles(path, store->values)) return store;
+  return nullptr;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory) {
@@ -467,14 +647,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory)
   store->filePath = path;
 
   std::string movedTo, movedWhy;
-  if (fs::exists(fs::symlink_status(path, ec))) {
+  std::unordered_map<std::string, std::string> carried;
+  bool carriedOver = false;
+  // Journal files without their store belong to no store of ours: SQLite would replay them
+  // into the fresh one.
+  if (AnyExists(path)) {
     HeldSideFiles held(path);
     auto database = std::make_unique<Database>();
-    LoadResult result = fs::is_regular_file(fs::status(path, ec))
-                            ? LoadExisting(path, *database, store->values)
-                            : Wrong("not a regular file");
+    LoadResult result;
+    // The files are looked at before SQLite opens them: it would follow a link, and it drops
+    // what follows damage in the log (and removes the log's index) as soon as it reads.
+    if (std::string problem = FileProblem(path); !problem.empty()) {
+      result = Wrong(problem);
+    } else if (const storewal::WalReport wal = InspectLog(path); wal.Damaged()) {
+      result = Wrong("its write-ahead log is damaged: " + wal.Describe() + " and is lost", true);
+    } else {
+      result = LoadExisting(path, *database, store->values);
+    }
     if (result.problem.empty()) {
       store->database = std::move(database);
+      LogOversized(path, result.oversized);
       return store;
     }
     database.reset();  // closed before its file is moved
@@ -483,40 +675,60 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory)
       // another copy of the game holds it, a read without locks could see a half-done write.)
       const int code = result.rc & 0xff;
       if (store->values.empty() && code != SQLITE_BUSY && code != SQLITE_LOCKED)
-        ReadUnwritableStore(path, store->values);
+        ReadStoreFiles(path, store->values);
       Log("KeyValueStore: cannot use " + path + " (" + result.problem + "); it is left " +
           "untouched and the player's data is kept in memory for this run only");
       store->filePath.clear();
       return store;
     }
+    store->values.clear();
+    if (result.carryOver) carriedOver = ReadStoreFiles(path, carried);
     std::string error;
-    if (!MoveAside(path, held, movedTo, error))
+    if (!MoveAside(path, held, movedTo, error)) {
+      // Nothing on disk can be trusted or replaced: what could be read is this run's data.
+      store->values = std::move(carried);
+      store->filePath.clear();
       return inMemory(path + " is unusable (" + result.problem + ") and cannot be moved aside (" +
                       error + ")");
+    }
     movedWhy = result.problem;
   }
 
+  auto carriedNote = [&] {
+    if (!carriedOver) return std::string();
+    return carried.size() == 1 ? std::string(", with the 1 key it still held")
+                               : ", with the " + std::to_string(carried.size()) + " keys it still held";
+  };
   std::string error;
-  if (!CreateFresh(path, error)) {
+  if (!CreateFresh(path, carried, error)) {
     std::string why = "cannot create " + path + " (" + error + ")";
     if (!movedTo.empty()) why += " after moving the unusable store to " + movedTo;
-    return inMemory(why);
+    auto fallback = inMemory(why);
+    fallback->values = std::move(carried);
+    return fallback;
   }
   auto database = std::make_unique<Database>();
   LoadResult fresh = LoadExisting(path, *database, store->values);
   if (!fresh.problem.empty()) {
     std::string why = "cannot open the fresh store " + path + " (" + fresh.problem + ")";
     if (!movedTo.empty()) why += " after moving the unusable store to " + movedTo;
-    return inMemory(why);
+    auto fallback = inMemory(why);
+    fallback->values = std::move(carried);
+    return fallback;
   }
   store->database = std::move(database);
   if (!movedTo.empty())
     Log("KeyValueStore: " + path + " was unusable (" + movedWhy + "); kept it as " + movedTo +
-        " and started a fresh store");
+        " and started a fresh store" + carriedNote());
   return store;
 }
 
-KeyValueStore::~KeyValueStore() { Save(); }
+KeyValueStore::~KeyValueStore() {
+  if (Save() || pending.empty()) return;
+  Log("KeyValueStore: " + std::to_string(pending.size()) +
+      (pending.size() == 1 ? " change" : " changes") + " could not be written to " + filePath +
+      " before closing it and " + (pending.size() == 1 ? "is" : "are") + " lost");
+}
 
 std::string KeyValueStore::GetKey(const std::string& key) const {
   auto it = values.find(key);
@@ -549,6 +761,14 @@ int KeyValueStore::GetInt16(const std::string& key, int fallback) const {
 }
 
 bool KeyValueStore::SetKey(const std::string& key, const std::string& value, bool commit) {
+  if (key.size() > kMaxValueBytes || value.size() > kMaxValueBytes) {
+    // A store holding it would be damaged at the next start; nothing the game writes is as big.
+    if (reportedOversized.insert(key.substr(0, kMaxLoggedValueLength)).second)
+      Log("KeyValueStore: not storing \"" + key.substr(0, kMaxLoggedValueLength) + "\": " +
+          std::to_string(key.size() + value.size()) + " bytes, more than " +
+          std::to_string(kMaxValueBytes) + " a key or value may have");
+    return false;
+  }
   values.insert_or_assign(key, value);
   if (!database) return true;
   pending.insert(key);
@@ -564,16 +784,47 @@ bool KeyValueStore::Save() {
   std::string error;
   if (database->Commit(values, pending, error)) {
     pending.clear();
-    if (lastCommitFailed) Log("KeyValueStore: writing " + filePath + " works again");
+    ++commits;
+    if (lastCommitFailed && !reportedRecovery) {
+      Log("KeyValueStore: writing " + filePath + " works again");
+      reportedRecovery = true;
+    }
     lastCommitFailed = false;
     return true;
   }
-  // Logged once per run of failures, not once per write.
-  if (!lastCommitFailed)
+  // One line when writing first fails and one when it first works again: a disk that is full
+  // on and off would otherwise fill the log. Nothing is lost meanwhile: the changes stay pending.
+  if (!reportedFailure)
     Log("KeyValueStore: cannot write " + filePath + " (" + error +
         "); the changes are kept and written at the next save");
+  reportedFailure = true;
   lastCommitFailed = true;
   return false;
+}
+
+std::string KeyValueStore::DirectoryProblem(const std::string& directory) {
+  if (directory.empty()) return "no folder is named";
+  std::error_code ec;
+  fs::create_directories(directory, ec);
+  if (ec) return "cannot make the folder (" + ec.message() + ")";
+  if (!fs::is_directory(directory, ec)) return "not a folder";
+  // SQLite refuses longer paths; the longest name the store's files can get must fit.
+  const fs::path longest = fs::absolute(fs::path(directory) / kFileName, ec).string() +
+                           ".corrupt-YYYYMMDD-HHMMSS-999.later-journal";
+  if (ec || longest.string().size() > kMaxPathBytes) return "its name is too long";
+  // Named like a fresh store being built, so that a run killed here leaves nothing for good.
+  const std::string probe =
+      (fs::path(directory) / kFileName).string() + kCreatingInfix + std::to_string(::getpid()) + "-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+  }
+  const int error = errno;
+  // A store on a read-only medium is still read (and the run's changes kept in memory).
+  if (fs::is_regular_file(fs::symlink_status(fs::path(directory) / kFileName, ec))) return "";
+  return std::string("nothing can be written there (") + std::strerror(error) + ")";
 }
 
 std::string DefaultDataDirectory() {

@@ -1,9 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Log.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 namespace {
+namespace fs = std::filesystem;
 constexpr std::size_t kMaxKeptLines = 20000;
 std::vector<std::string>& Lines() {
   static std::vector<std::string> lines;
@@ -13,6 +21,45 @@ bool& ToStderr() {
   static bool enabled = true;
   return enabled;
 }
+
+struct LogFile {
+  std::string path;
+  std::uintmax_t maxBytes = 0;
+  std::uintmax_t written = 0;  // bytes in the current file
+  std::FILE* file = nullptr;
+  ~LogFile() { Close(); }
+  void Close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+  }
+  // Opens the file to append; a full one (or any, with `rotate`) is first moved aside as
+  // NAME.1, dropping the one before.
+  bool Open(bool rotate = false) {
+    Close();
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::uintmax_t size = fs::file_size(path, ec);
+    written = ec ? 0 : size;
+    if (written >= maxBytes || (rotate && written > 0)) {
+      fs::rename(path, path + ".1", ec);
+      written = 0;
+    }
+    file = std::fopen(path.c_str(), "a");
+    return file != nullptr;
+  }
+  void Write(const std::string& line) {
+    if (!file) return;
+    if (written + line.size() + 1 > maxBytes && written > 0 && !Open(true)) return;
+    std::fputs(line.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+    written += line.size() + 1;
+  }
+};
+LogFile& File() {
+  static LogFile file;
+  return file;
+}
 }  // namespace
 
 void Log(const std::string& line) {
@@ -20,6 +67,7 @@ void Log(const std::string& line) {
   if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
   lines.push_back(line);
   if (ToStderr()) std::fprintf(stderr, "%s\n", line.c_str());
+  File().Write(line);
 }
 
 const std::vector<std::string>& LogLines() { return Lines(); }
@@ -30,6 +78,33 @@ bool LogContains(const std::string& fragment) {
   for (const auto& l : Lines())
     if (l.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+bool SetLogFile(const std::string& path, std::uintmax_t maxBytes) {
+  LogFile& f = File();
+  f.Close();
+  f.path = path;
+  f.maxBytes = std::max<std::uintmax_t>(maxBytes, 1);
+  if (path.empty()) return true;
+  if (f.Open()) return true;
+  f.path.clear();
+  return false;
+}
+
+const std::string& LogFilePath() { return File().path; }
+
+std::string DefaultLogFilePath() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  // Relative values are invalid by the XDG rules and must be ignored.
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "fifty-up" / "fifty-up.log").string();
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0]) {
+    home = env;
+  } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+    home = entry->pw_dir;
+  }
+  if (home.empty()) return "";
+  return (fs::path(home) / ".local" / "state" / "fifty-up" / "fifty-up.log").string();
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A named colour that multiplies the pictures drawn with it. Sprites either own a material or
 // share one, so that a single colour change fades many sprites at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small 3D math for the scene graph: vectors, quaternions and affine 4x4 matrices.
 // Euler angles are in degrees and follow the order z, then x, then y (q = qy * qx * qz),

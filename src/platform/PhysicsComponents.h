@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The physics components of a scene object: a rigid body, colliders (box, circle, polygon),
 // a hinge joint with a motor, and the contact callback behaviours may implement. They live in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the physics components' sources: value checks and the rule that defers world
 // changes made while Box2D is stepping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shape preparation for the physics world: every outline is cleaned and split into convex
 // pieces that Box2D accepts without complaint (it aborts on more than 8 points, on collinear or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the physics module: the Box2D side of the world and its components.
 #include <box2d/box2d.h>

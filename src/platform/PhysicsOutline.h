@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Debug view of collision shapes: a child object of a collider's object that draws the world
 // outline of every collider of its parent whose outline is switched on (solid colliders green,

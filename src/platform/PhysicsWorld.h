@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one 2D physics world (Box2D underneath, never visible to the game). The engine steps it
 // at its fixed rate (0.02 s); every step:

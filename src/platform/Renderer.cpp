@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Renderer.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -350,19 +355,58 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb) const {
   return SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width_ * 3) == 0;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path) const {
-  std::vector<std::uint8_t> rgb;
-  if (!ReadPixels(rgb)) {
-    Log("Renderer: could not read the frame for " + path);
+bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut) const {
+  auto fail = [&](const std::string& why) {
+    if (errorOut) *errorOut = why;
+    else Log("Renderer: could not write " + path + ": " + why);
     return false;
-  }
+  };
+  std::vector<std::uint8_t> rgb;
+  if (!ReadPixels(rgb)) return fail("the frame cannot be read");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), width_, height_, 24, width_ * 3,
                                                       SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!s) return fail(SDL_GetError());
+  // Encoded in memory and written with every error checked: SDL's own file writing misses the
+  // errors that only show when the file is flushed or closed (a full disk, /dev/full).
+  std::vector<unsigned char> png;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool ok = rw != nullptr;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+      return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+      const auto size = static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+      return offset == 0 && whence != RW_SEEK_SET ? size : -1;  // appending only: where the end is
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+      auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      out->insert(out->end(), bytes, bytes + size * count);
+      return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+      SDL_FreeRW(ctx);
+      return 0;
+    };
+    ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
+  }
   SDL_FreeSurface(s);
-  if (!ok) Log("Renderer: could not write " + path + ": " + SDL_GetError());
-  return ok;
+  std::string error = ok ? "" : SDL_GetError();
+  if (ok) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (ok) ok = std::fflush(f) == 0;
+    if (!ok) error = std::strerror(errno);
+    if (f && std::fclose(f) != 0 && ok) {
+      ok = false;
+      error = std::strerror(errno);
+    }
+  }
+  return ok || fail(error);
 }
 
 }  // namespace platform

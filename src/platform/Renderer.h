@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
 // camera and drawn later; ties in creation order), batching consecutive draws that share a
@@ -54,7 +55,9 @@ class Renderer {
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
-  bool SaveScreenshot(const std::string& path) const;
+  // Writes the last frame as a PNG. On failure the reason goes to `error` when given, else to
+  // the log.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }

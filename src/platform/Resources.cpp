@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Resources.h"
 
 #include <SDL.h>
@@ -7,11 +8,15 @@
 
 #include "platform/Log.h"
 
-#ifndef FIFTYUP_ASSET_DIR
-#define FIFTYUP_ASSET_DIR "assets"
+#ifndef FIFTYUP_ASSETS_FROM_BINDIR
+#define FIFTYUP_ASSETS_FROM_BINDIR "../share/fifty-up"
 #endif
 
 namespace platform {
+namespace {
+// The picture every run shows first: a folder without it holds no usable assets.
+constexpr const char* kMarkerPicture = "QuenSplash.png";
+}  // namespace
 
 Resources::Resources(std::string assetDirectory) : assetDir_(std::move(assetDirectory)) {}
 
@@ -121,18 +126,31 @@ std::shared_ptr<Font> Resources::LoadFont(const std::string& name) {
   return font;
 }
 
-std::string Resources::FindAssetDirectory(const std::string& explicitDir) {
+std::vector<std::string> Resources::AssetDirectoryCandidates(const std::string& explicitDir) {
   namespace fs = std::filesystem;
-  if (!explicitDir.empty()) return explicitDir;
+  if (!explicitDir.empty()) return {explicitDir};
+  std::vector<std::string> candidates;
   if (char* base = SDL_GetBasePath()) {
     const fs::path exe(base);
     SDL_free(base);
-    for (const fs::path& candidate : {exe / "assets", exe / ".." / "assets", exe / ".." / ".." / "assets"}) {
-      std::error_code ec;
-      if (fs::is_directory(candidate / "images", ec)) return fs::weakly_canonical(candidate, ec).string();
+    // Installed: the data folder of the prefix the binary was installed into. Then the build
+    // tree's link beside the binary, or assets/ one level up (test and benchmark programs).
+    for (const fs::path& candidate : {exe / FIFTYUP_ASSETS_FROM_BINDIR, exe / "assets", exe / ".." / "assets"})
+      candidates.push_back(candidate.lexically_normal().string());
+  }
+  return candidates;
+}
+
+std::string Resources::FindAssetDirectory(const std::string& explicitDir) {
+  namespace fs = std::filesystem;
+  for (const std::string& candidate : AssetDirectoryCandidates(explicitDir)) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(candidate) / "images" / kMarkerPicture, ec)) {
+      const fs::path found = fs::weakly_canonical(candidate, ec);
+      return ec ? candidate : found.string();
     }
   }
-  return FIFTYUP_ASSET_DIR;
+  return "";
 }
 
 }  // namespace platform

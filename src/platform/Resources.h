@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resources by name: pictures from assets/images/NAME.png, sprite materials, and the folders
 // the other loaders (sounds, fonts) read. Pictures are cached while something uses them and
@@ -46,9 +47,13 @@ class Resources {
   // Makes a material of that name known (the game's built-in materials).
   void DefineMaterial(const std::string& name, Color color = {});
 
-  // Where the assets are: an explicit folder, else assets/ beside or above the executable,
-  // else the folder the game was built from.
+  // Where the assets are: the first of AssetDirectoryCandidates whose images/ folder holds the
+  // splash picture, "" when none does.
   static std::string FindAssetDirectory(const std::string& explicitDir);
+  // The folders looked at, in order: only the explicit one when given; else the installed
+  // share/fifty-up of the prefix the executable lives in, then assets/ beside the executable,
+  // then assets/ one folder up (the build tree).
+  static std::vector<std::string> AssetDirectoryCandidates(const std::string& explicitDir);
 
  private:
   std::string assetDir_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rigid bodies: a scene object's Box2D body with its mass, velocities, sleep and forces.
 #include "platform/PhysicsComponents.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owns every scene object. Runs the start and per-frame steps of behaviours in creation order.
 // Destroying an object detaches and disables it (and its subtree) at once; the memory is freed

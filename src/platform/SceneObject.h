@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A node of the scene: a name, a 3D transform in a parent chain, and attached components.
 // Positions are in scene units; Euler angles in degrees (z, then x, then y).

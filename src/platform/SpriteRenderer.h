@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a rectangle of a texture on its scene object. 100 texture pixels make one scene unit
 // at scale 1. Rectangles are in texture pixels with the origin at the texture's bottom-left

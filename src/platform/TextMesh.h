@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a UTF-8 text in a Font on its scene object: lines split at "\n", each line placed by
 // one of nine anchors, a colour that multiplies the glyphs, a capacity beyond which

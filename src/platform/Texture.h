@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture in memory: its pixels (kept so that headless runs know sizes without a GPU) and,
 // once drawn, its copy on the renderer.

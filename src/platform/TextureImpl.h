@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to the engine layer: the SDL side of a Texture.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frame time. deltaTime is scaled by timeScale (0 pauses tweening, physics and timers);
 // realtime keeps running regardless.

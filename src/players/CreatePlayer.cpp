@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/CreatePlayer.h"
 
 #include <algorithm>
@@ -337,9 +338,9 @@ std::string CreatePlayer::TouchEvent(int pTouchID, int pType, float pX, float pY
 void CreatePlayer::Save() {
   TavObject* p = Parent;
   if (!p) return;
-  p->Command("SetCurrentProfile", std::to_string(ProfileID), "", "", "");
-  if (!sPlayerName.empty()) p->Command("SetPlayerName", sPlayerName, "", "", "");
-  if (ChoseAvatar && StateSelected >= 0) p->Command("SetPlayerState", std::to_string(StateSelected + 1), "", "", "");
+  // The new player, its name and its state in one commit: a crash never leaves half a player.
+  const int state = ChoseAvatar && StateSelected >= 0 ? StateSelected + 1 : 0;
+  p->Command("SavePlayer", std::to_string(ProfileID), sPlayerName, std::to_string(state), "");
   p->Command("NewScreen", "My States", "next", "Create Player", "");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new player for a free profile: the child types a name on the name plate and picks a state
 // of their own from a drum of all fifty states turning about a horizontal axis. "Save" shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/EditPlayers.h"
 
 #include <string_view>
@@ -157,10 +158,8 @@ void EditPlayers::HideConfirmPopup() {
 }
 
 void EditPlayers::DeleteChosenProfile() {
-  if (iProfileToDelete == CurrentProfile) {
-    Ask("SetCurrentProfile", "-1");
-    CurrentProfile = -1;
-  }
+  // Deleting the current player also leaves no player chosen, in the same commit.
+  if (iProfileToDelete == CurrentProfile) CurrentProfile = -1;
   Ask("DeleteProfile", std::to_string(iProfileToDelete));
   PositionButtons();
 }

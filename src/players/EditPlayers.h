@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen on which players are removed: one button per existing player (1 to 6) with the
 // player's name and state character. Tapping one asks "Are you sure...?" in a popup; "Yes"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-line text field the new player types a name into. It stands in for the platform's
 // own text field: a tap inside gives it the focus and opens the platform's text input (the

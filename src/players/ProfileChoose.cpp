@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/ProfileChoose.h"
 
 #include <cmath>
@@ -110,11 +111,13 @@ std::string ProfileChoose::TouchEvent(int pTouchID, int pType, float pX, float p
 }
 
 void ProfileChoose::Choose(const std::string& pProfile) {
-  // The guest starts afresh every time.
-  if (pProfile == "0") Ask("ClearGuestProfile");
   TavObject* p = Parent;
   if (!p) return;
-  if (Ask("ProfileCreated", pProfile) == "YES") {
+  if (pProfile == "0") {
+    // The guest starts afresh every time: cleared and chosen in one commit.
+    Ask("StartGuestProfile");
+    p->Command("NewScreen", "My States", "next", "Profile Choose", "");
+  } else if (Ask("ProfileCreated", pProfile) == "YES") {
     p->Command("SetCurrentProfile", pProfile, "", "", "");
     p->Command("NewScreen", "My States", "next", "Profile Choose", "");
   } else {

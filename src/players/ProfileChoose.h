@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Who is playing: seven rows, the six player profiles and the guest last, each a plate with
 // the player's name and, when the player has picked one, the player's state beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/Settings.h"
 
 #include "framework/global.h"
@@ -17,8 +18,8 @@ void Settings::Set(TavObject* pParent, const std::string& pData1, const std::str
   AddChild(background, 0, true);
   mcBackground = background;
 
-  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonOtherApps",
-                           "BuildButtonEditPlayers", "BuildButtonBack"})
+  for (const char* step : {"BuildHeader", "BuildButtonMusic", "BuildButtonSound", "BuildButtonReadAloud",
+                           "BuildButtonOtherApps", "BuildButtonEditPlayers", "BuildButtonBack", "BuildButtonProgress"})
     AddTarget(std::string(step) + ",0.02,linear", false);
 }
 
@@ -59,6 +60,11 @@ void Settings::UpdateSoundButtons() {
     sound->SetText(text);
     sound->SetValue(text);
   }
+  if (Button* read = mcButtonReadAloud) {
+    const std::string text = Ask("GetReadAloud") == "NO" ? "Read Aloud: OFF" : "Read Aloud: ON";
+    read->SetText(text);
+    read->SetValue(text);
+  }
 }
 
 std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
@@ -69,8 +75,10 @@ std::string Settings::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     return "";
   }
   for (TavObject* b : {static_cast<TavObject*>(mcButtonMusic.Get()), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonReadAloud.Get()),
                        static_cast<TavObject*>(mcButtonOtherApps.Get()),
-                       static_cast<TavObject*>(mcButtonEditPlayers.Get()), static_cast<TavObject*>(mcButtonBack.Get())})
+                       static_cast<TavObject*>(mcButtonEditPlayers.Get()), static_cast<TavObject*>(mcButtonBack.Get()),
+                       static_cast<TavObject*>(mcButtonProgress.Get())})
     if (b) b->TouchEvent(pTouchID, pType, pX, pY);
   return "";
 }
@@ -93,31 +101,70 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       if (Button* music = mcButtonMusic) b->SetXY(global::X(50), music->CurrY - music->CurrHeight() - gap);
       mcButtonSound = b;
       UpdateSoundButtons();
+    } else if (step == "BuildButtonReadAloud") {
+      Button* b = BuildButton("Read Aloud: ON");
+      if (Button* sound = mcButtonSound) b->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      mcButtonReadAloud = b;
+      UpdateSoundButtons();
     } else if (step == "BuildButtonOtherApps") {
-      OtherAppsToggle* toggle = NewObject<OtherAppsToggle>("Settings: Button Other Apps");
+      AASettingsButton* toggle = NewObject<AASettingsButton>("Settings: Button Other Apps");
       // Its caption is sized by the screen height, the buttons' captions by the button width:
       // where the game area narrows the buttons, the caption narrows with them.
       const float narrowing = fWidth / (global::GameHeight() * 2.0f / 3.0f);
       toggle->Set(this, CurrentLanguage, "ButtonMain", fWidth, global::Conv(1.2f) * narrowing, -global::Conv(2), -1,
                   -1);
       AddChild(toggle, 5, true);
-      if (Button* sound = mcButtonSound) toggle->SetXY(global::X(50), sound->CurrY - sound->CurrHeight() - gap);
+      if (Button* above = mcButtonReadAloud) toggle->SetXY(global::X(50), above->CurrY - above->CurrHeight() - gap);
       toggle->SetAlpha(0);
       toggle->FadeUp(0.5f, -1);
       mcButtonOtherApps = toggle;
     } else if (step == "BuildButtonEditPlayers") {
       Button* b = BuildButton("Edit Players");
-      if (OtherAppsToggle* apps = mcButtonOtherApps)
+      if (AASettingsButton* apps = mcButtonOtherApps)
         b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - global::Conv(80));
       mcButtonEditPlayers = b;
+    } else if (step == "BuildButtonProgress") {
+      // A smaller button in the room between "Edit Players" and "Back".
+      Button* b = NewObject<Button>("Settings: Button Progress");
+      b->Set(this, "Progress", 11);
+      AddChild(b, 5, true);
+      b->Delegate = this;
+      b->SetHeight(global::Conv(54), true);
+      Button* edit = mcButtonEditPlayers;
+      Button* back = mcButtonBack;
+      const float above = edit ? edit->CurrY - edit->CurrHeight() / 2 : global::Y(30);
+      const float below = back ? back->CurrY + back->CurrHeight() / 2 : global::Y(10);
+      b->SetXY(global::X(50), (above + below) / 2);
+      b->SetAlpha(0);
+      b->FadeUp(0.5f, -1);
+      mcButtonProgress = b;
+      HoldToOpen* gate = NewObject<HoldToOpen>("Settings: Progress Gate");
+      gate->Set(this, b);
+      AddChild(gate, 8, true);
+      gate->SetXY(0, 0);
+      mcProgressGate = gate;
     } else if (step == "BuildButtonBack") {
       Button* b = BuildButton("Back");
       b->SetHeight(global::Conv(92), true);
       b->SetWidth(fWidth, true);
       b->SetXY(global::X(50), global::BottomMargin() + b->CurrHeight() / 2 + global::Conv(10));
       mcButtonBack = b;
+      // On a short screen the column of switches runs down to "Back": "Edit Players" then
+      // sits halfway between the last switch and "Back" instead of under it.
+      Button* edit = mcButtonEditPlayers;
+      AASettingsButton* apps = mcButtonOtherApps;
+      const float backTop = b->CurrY + b->CurrHeight() / 2;
+      if (edit && apps && edit->CurrY - edit->CurrHeight() / 2 < backTop + gap)
+        edit->SetXY(global::X(50), (apps->CurrY - apps->CurrHeight() / 2 + backTop) / 2);
     }
     return "";
+  }
+  if (pParam1 == "Progress" && mcProgressGate) {
+    // Held for 2.8 s the button opens the screen; let go or slid off sooner it shows the hint.
+    if (pCommand == "ButtonClick") mcProgressGate->Begin();
+    else if (pCommand == "ButtonRelease" || pCommand == "MoveOutside") mcProgressGate->End();
+    else if (pCommand == "HoldOpened") NewScreen("Progress");
+    if (pCommand != "ButtonClick") return "";
   }
   if (pCommand == "ButtonClick") {
     const std::string& value = pParam1;
@@ -135,6 +182,13 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       UpdateSoundButtons();
     } else if (value == "Sounds: OFF") {
       Ask("SetSound", "YES");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: ON") {
+      Ask("sound", "Speak", "");  // silence at once
+      Ask("SetReadAloud", "NO");
+      UpdateSoundButtons();
+    } else if (value == "Read Aloud: OFF") {
+      Ask("SetReadAloud", "YES");
       UpdateSoundButtons();
     } else if (value == "Edit Players") {
       NewScreen("Edit Players");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/BackgroundImage.h"
 
 #include "framework/global.h"
@@ -13,7 +14,7 @@ void BackgroundImage::NumberedPicture(int pNumber, std::string& pImage, std::str
     case 7: pImage = "BackgroundGoldenGate"; pCaption = "Golden Gate Bridge - San Francisco, California"; break;
     case 8: pImage = "BackgroundButte"; pCaption = "Monument Valley - on the border of Arizona and Utah"; break;
     case 9: pImage = "BackgroundBlueRidge"; pCaption = "Blue Ridge Mountains - Blowing Rock, NC"; break;
-    case 10: pImage = "BackgroundMtMcKinley"; pCaption = "Mount McKinley - Denali National Park, Alaska"; break;
+    case 10: pImage = "BackgroundMtMcKinley"; pCaption = "Denali - Denali National Park, Alaska"; break;
     case 11: pImage = "BackgroundAlamo"; pCaption = "The Alamo - San Antonio, Texas"; break;
     default: pImage = "BackgroundMountRushmore"; pCaption = "Mount Rushmore - near Keystone, South Dakota"; break;
   }

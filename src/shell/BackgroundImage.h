@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-screen picture behind a screen, chosen by the screen's background type, with an
 // optional caption naming the landmark. Low-resolution variants are used on single-processor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Button.h"
 
 #include "framework/global.h"
@@ -28,6 +29,7 @@ ButtonType TypeOf(int type) {
     case 18: return {"ButtonPrev", 1, 1, false, 1, 0};
     case 19: return {"ButtonNext", 1, 1, false, 1, 0};
     case 20: return {"ButtonQuestion", 1, 1, false, 1, 38};
+    case 23: return {"ButtonSpeaker", 1, 1, false, 1, 38};
     case 21: return {"ButtonMain", 1, 0.8f, true, 1, 0};
     case 22: return {"ButtonMain2", 0.8f, 0.69f, true, 1, 0};
     default: return {nullptr, 1, 1, false, 1, 0};  // 12 to 15 and unknown types
@@ -138,6 +140,14 @@ std::string Button::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     Release();
   }
   return "";
+}
+
+void Button::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  TavSprite* picture = mcButton;
+  if (!Live() || !CurrVisible || !VisibleFromParent || !picture || !picture->VisibleFromParent || CurrAlpha <= 0.05f)
+    return;
+  pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(),
+                      CurrWidth(), CurrHeight(), sButtonValue.empty() ? sButtonText : sButtonValue});
 }
 
 void Button::TouchEvent(const std::string& pTouchType, float pX, float pY) {

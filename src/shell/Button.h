@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture button with an optional caption. It clicks when a finger comes down inside its
 // touch box and reports its value to its delegate (or parent) with "ButtonClick", then
@@ -42,6 +43,8 @@ class Button : public TavObject {
 
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   void TouchEvent(const std::string& pTouchType, float pX, float pY);
+  // A button the player can see and press is a stop of the keyboard focus.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   void Hover(bool pActivate) {}
 
   void Click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every screen. The driver creates a screen by its screen name, gives it the
 // driver as parent, its two data strings and the shared physics world, and cross-fades to it.
@@ -22,6 +23,9 @@ class GameScreen : public TavObject {
   virtual void RestoreScreen(const std::string& pScreenData);
   virtual void Exiting() { bExiting = true; }
   virtual void ScreenFadeUp() { bScreenFadedUp = true; }
+  // Whether the keyboard plays this screen with a free pointer (the bonus games' maps, piles
+  // and boxes) as well as the focus ring over its buttons.
+  virtual bool KeyboardPointer() { return false; }
 
   void NewScreen(const std::string& pScreenName);
   std::string PlaySound(const std::string& pParam1, const std::string& pParam2 = "",

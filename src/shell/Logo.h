@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's logo, sized to a share of the screen height (the main menu and the information
 // screen show it). It is a physical object: the main menu gives it a kinematic body that the

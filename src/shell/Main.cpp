@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Main.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "shell/KeyboardFocus.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -73,6 +75,8 @@ void Main::Start() {
   }
 
   BuildServices();
+  // The promotion loader: a root of its own, found by its name "AA".
+  mcAppAutomation = NewPromotionLoader();
 
   NewScreen("Quen Splash", "next", "", "");
 }
@@ -160,6 +164,7 @@ void Main::TransitionStart() {
 }
 
 void Main::Update() {
+  CountPlayTime();
   // The driver's own timeline never advances: it only runs the cross-fade.
   if (!Transitioning) return;
   TransitionTime += platform::Engine::Get().GetTime().deltaTime;
@@ -180,7 +185,15 @@ void Main::TransitionEnd() {
   platform::Engine::Get().GetResources().UnloadUnused();
 }
 
+std::string Main::KeyboardEvent(const std::string& pKey) {
+  if (GameScreen* cur = CurrentScreen; cur && cur->KeyboardEvent(pKey) == "handled") return "handled";
+  if (KeyboardFocus* focus = mcKeyboardFocus) return focus->KeyboardEvent(pKey);
+  return "";
+}
+
 std::string Main::TouchEvent(int pTouchID, int pType, float pX, float pY) {
+  if (KeyboardFocus* focus = mcKeyboardFocus; focus && pTouchID != KeyboardFocus::kKeyboardTouchID && pType != 10)
+    focus->TouchSeen();
   const float x = pX - global::LetterBoxWidth();
   const float y = pY - global::LetterBoxHeight();
   PhysicsTouchEvent(pTouchID, pType, x, y);

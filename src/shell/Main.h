@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application driver: the root of the game's object tree. It configures the process,
 // loads the sprite materials, builds the letterbox bars and the services, and owns the
@@ -18,8 +19,8 @@ class StateData;
 class Questions;
 class TavPhysics;
 class Controls;
+class KeyboardFocus;
 class TavText;
-class AppAutomation;
 
 class Main : public TavObject {
  public:
@@ -33,10 +34,17 @@ class Main : public TavObject {
   Ref<Questions> mcQuestions;
   Ref<TavPhysics> mcPhysics;
   Ref<Controls> mcControls;
+  Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
-  Ref<AppAutomation> mcAppAutomation;
+  Ref<TavObject> mcAppAutomation;
+
+  // The promotion loader ("AA") and the main menu's promotion button live in promotion/, which
+  // stands above the shell; the game wires them in beside the screen table (src/game/).
+  static TavObject* NewPromotionLoader();
+  static bool PromotionShown();
+  static TavObject* NewPromotionButton(TavObject* pParent, float pWidth);
   std::string CurrentScreenName;
   bool Transitioning = false;
   float TransitionTime = 0;
@@ -45,10 +53,15 @@ class Main : public TavObject {
   std::string SaveNewScreenDirection = "next", SaveNewScreenData1, SaveNewScreenData2;
   bool bPlayingMusic = false;
   bool bHideSnapViewPaused = false, bShowSnapViewPaused = false;
+  // Play time not yet added to the current player's total.
+  float fPlaySeconds = 0;
+  static constexpr float kPlayTimeStep = 10;
 
   void Start() override;
   void Update() override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // Keys go to the current screen first, then to the keyboard focus.
+  std::string KeyboardEvent(const std::string& pKey) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   const char* ClassName() const override { return "Main"; }
@@ -64,6 +77,9 @@ class Main : public TavObject {
   void SetKey(const std::string& pKey, const std::string& pValue);
   std::string RandomNumber(const std::string& pLow, const std::string& pHigh, const std::string& pInteger);
   std::string GetRandomFromList(const std::string& pList, const std::string& pDelim);
+  // A question record (from "CreateQuestion") answered by picking the state `pPicked`: the
+  // current player's fact memory records it. Answers the fact's review step afterwards.
+  std::string FactAnswered(const std::string& pRecord, const std::string& pPicked);
   void PauseGame();
   void UnPauseGame();
   void StopSounds();
@@ -94,6 +110,7 @@ class Main : public TavObject {
   TavPhysics* PhysicsWorld();
   void PhysicsTouchEvent(int pTouchID, int pType, float pX, float pY);
   bool started_ = false;
+  void CountPlayTime();
   const ScreenEntry* FindScreen(const std::string& name) const;
   void ApplyMusic(Music music, const std::string& data1);
 };

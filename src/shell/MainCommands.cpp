@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's answer to the commands that climb the object tree: navigation, random numbers,
 // state facts, the store, profiles, progress, scores, settings and sound. Every parameter and
 // every answer is a string; a command outside the vocabulary answers "" and changes nothing.
@@ -8,11 +9,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "facts/FactMemory.h"
 #include "facts/Questions.h"
 #include "facts/StateData.h"
 #include "framework/Controls.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
+#include "platform/Engine.h"
 #include "shell/Main.h"
 #include "shell/PlayerData.h"
 #include "shell/Sounds.h"
@@ -83,8 +86,20 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       d.ClearGuestProfile();
       return std::string();
     };
-    t["DeleteProfile"] = [](PlayerData& d, Main&, const Params& p) {
-      d.ClearProfile(Int16(p.p1));
+    // One commit each (see PlayerData).
+    t["SavePlayer"] = [](PlayerData& d, Main& m, const Params& p) {
+      d.SavePlayer(Int16(p.p1), p.p2, Int16(p.p3));
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
+      return std::string();
+    };
+    t["StartGuestProfile"] = [](PlayerData& d, Main& m, const Params&) {
+      d.StartGuest();
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
+      return std::string();
+    };
+    t["DeleteProfile"] = [](PlayerData& d, Main& m, const Params& p) {
+      d.DeleteProfile(Int16(p.p1));
+      if (Questions* q = m.mcQuestions) q->SetQuestionTypes(d.GetQuestionChoices());
       return std::string();
     };
     t["PlayerSet"] = [](PlayerData& d, Main&, const Params& p) { return YesNo(d.PlayerSet(p.p1)); };
@@ -141,6 +156,10 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
       d.ReportIncorrect(Int16(p.p1), Int16(p.p2));
       return std::string();
     };
+    t["RecordGame"] = [](PlayerData& d, Main&, const Params& p) {
+      d.RecordGame(Int16(p.p1), Int16(p.p2));
+      return std::string();
+    };
     t["GamesWithNoIncorrect"] = [](PlayerData& d, Main&, const Params& p) {
       return Number(d.GamesWithNoIncorrect(Int16(p.p1)));
     };
@@ -167,6 +186,11 @@ const std::unordered_map<std::string, PlayerCommand>& PlayerCommands() {
     t["SetMusic"] = [](PlayerData& d, Main& m, const Params& p) {
       d.SetMusic(IsYes(p.p1));
       if (Sounds* s = m.oSounds) s->MusicOn = IsYes(p.p1);
+      return std::string();
+    };
+    t["GetReadAloud"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetReadAloud()); };
+    t["SetReadAloud"] = [](PlayerData& d, Main&, const Params& p) {
+      d.SetReadAloud(IsYes(p.p1));
       return std::string();
     };
     t["GetSound"] = [](PlayerData& d, Main&, const Params&) { return YesNo(d.GetSound()); };
@@ -254,11 +278,38 @@ std::string Main::Command(const std::string& pCommand, const std::string& pParam
   }
   if (pCommand == "CreateQuestion") {
     Questions* questions = mcQuestions;
-    return questions ? questions->CreateQuestion(Int16(pParam1)) : "";
+    if (!questions) return "";
+    // The current player's memory, so that a due review fact is asked in place of a fresh draw.
+    if (PlayerData* data = oPlayerData) questions->SetFactMemory(&data->CurrentFactMemory(), &PlayerData::Today);
+    return questions->CreateQuestion(Int16(pParam1));
   }
+  if (pCommand == "FactAnswered") return FactAnswered(pParam1, pParam2);
   if (pCommand == "ResetQuestions") {
     if (Questions* questions = mcQuestions) questions->ResetQuestions();
     return "";
   }
   return "";
+}
+
+std::string Main::FactAnswered(const std::string& pRecord, const std::string& pPicked) {
+  PlayerData* data = oPlayerData;
+  StateData* facts = mcStateData;
+  if (!data || !facts || global::ListSize(pRecord, "|") != 7) return "";
+  const int type = Int16(global::GetFromList(pRecord, 6, "|"));
+  const int answer = Int16(global::GetFromList(pRecord, 3, "|"));
+  const std::string abbrev = global::GetFromList(pRecord, 7, "|");
+  int subject = 0;
+  for (int id = 1; id <= StateData::kStateCount && subject == 0; ++id)
+    if (facts->AbbrevFromID(id) == abbrev) subject = id;
+  const int picked = Int16(pPicked);
+  return Number(data->RecordFactAnswer(type, FactMemory::FactState(type, answer, subject), picked == answer, picked));
+}
+
+void Main::CountPlayTime() {
+  PlayerData* data = oPlayerData;
+  if (!data || !platform::Engine::Exists()) return;
+  fPlaySeconds += platform::Engine::Get().GetTime().deltaTime;
+  if (fPlaySeconds < kPlayTimeStep) return;
+  data->AddTimePlayed(data->GetCurrentProfile(), static_cast<int>(kPlayTimeStep));
+  fPlaySeconds -= kPlayTimeStep;
 }

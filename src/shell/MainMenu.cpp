@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainMenu.h"
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsComponents.h"
+#include "shell/Main.h"
 
 void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                    TavPhysics* pPhysics) {
@@ -32,6 +34,20 @@ void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::str
     AddTarget("BuildCurrentPlayer,0.02,linear", false);
   }
   AddTarget("StarFall,0.02,linear", false);
+  if (Main::PromotionShown() && !global::IsAmazonFreetime()) BuildCrossPromote();
+}
+
+float MainMenu::CrossPromoteY() {
+  TavObject* button = mcAAButton;
+  return global::BottomMargin() + (button ? button->CurrHeight() / 2 : 0);
+}
+
+void MainMenu::BuildCrossPromote() {
+  TavObject* button = Main::NewPromotionButton(this, 290);
+  mcAAButton = button;
+  AddChild(button, 50, true);
+  button->SetXY(global::X(50), -global::Y(8));
+  button->AddTarget("MoveCrossPromote,.5,easeinout,,," + global::FloatToString(CrossPromoteY()), false);
 }
 
 void MainMenu::BuildLogo() {
@@ -115,6 +131,7 @@ std::string MainMenu::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   for (Button* b : {mcButtonPlayGame.Get(), mcButtonVisitStates.Get(), mcButtonSelectPlayer.Get(), mcButtonLearn.Get(),
                     mcButtonInfo.Get(), mcButtonSelectQuestions.Get()})
     if (b) b->TouchEvent(pTouchID, pType, pX, pY);
+  if (TavObject* promote = mcAAButton) promote->TouchEvent(pTouchID, pType, pX, pY);
   return "";
 }
 
@@ -136,7 +153,8 @@ std::string MainMenu::Command(const std::string& pCommand, const std::string& pP
     else if (step == "BuildButtonSelectQuestions") BuildCornerButton(mcButtonSelectQuestions, "Select Questions", 20, false);
     else if (step == "BuildCurrentPlayer") BuildCurrentPlayer();
     else if (step == "StarFall") {
-      if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
+      // A menu already left for another screen keeps its stars: they would rain on the next.
+      if (TavPhysics* physics = mcPhysics; physics && !bExiting) physics->StarFall(0.75f, true, 3);
     }
     return "";
   }
@@ -148,6 +166,12 @@ std::string MainMenu::Command(const std::string& pCommand, const std::string& pP
     else if (pParam1 == "Learn") Go("Learn", "");
     else if (pParam1 == "INFO") Go("Info", "");
     else if (pParam1 == "Select Questions") Go("Choose Questions", "");
+    return "";
+  }
+  if (pCommand == "AAButtonShown") {
+    // A picture that arrives after the slide began: it rises to sit on the bottom margin.
+    if (TavObject* promote = mcAAButton)
+      promote->AddTarget("MoveCrossPromote,.5,easeinout,,," + global::FloatToString(CrossPromoteY()), true);
     return "";
   }
   if (pCommand == "AAButtonTap") {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The home screen: a landmark picture, the logo sliding in from the left as a fixed body the
 // falling stars bounce off, four large buttons sliding in from the right, the information and
@@ -19,7 +20,6 @@ class MainMenu : public GameScreen {
   Ref<Button> mcButtonPlayGame, mcButtonVisitStates, mcButtonSelectPlayer, mcButtonLearn, mcButtonInfo,
       mcButtonSelectQuestions;
   Ref<TavText> lblCurrentPlayer;
-  // The cross-promotion button belongs to the promotion screens, which are not built yet.
   Ref<TavObject> mcAAButton;
   float fInfoY = 0, fInfoStartY = 0, fInfoEndY = 0, fCurrentPlayerY = 0, fCurrentPlayerTargetY = 0;
   int CurrentProfile = -1;
@@ -47,5 +47,7 @@ class MainMenu : public GameScreen {
   void BuildBigButton(Ref<Button>& pSlot, const std::string& pCaption, int pType, float pX, float pY);
   void BuildCornerButton(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRightCorner);
   void BuildCurrentPlayer();
+  void BuildCrossPromote();
+  float CrossPromoteY();
   void Go(const std::string& pScreen, const std::string& pData1);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's services: built once at start as children of the driver, told of every new
 // screen, and reached by the driver's touch handling and pause entry points.
 #include "shell/Main.h"
@@ -6,6 +7,7 @@
 #include "facts/StateData.h"
 #include "framework/Controls.h"
 #include "physics/TavPhysics.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/PlayerData.h"
 #include "shell/Sounds.h"
 
@@ -47,6 +49,11 @@ void Main::BuildServices() {
   controls->TargetDelegate = this;
   controls->SetXY(0, 0);
   mcControls = controls;
+
+  KeyboardFocus* focus = NewObject<KeyboardFocus>("Main: KeyboardFocus");
+  focus->Set(this);
+  AddChild(focus, -99998, true);
+  mcKeyboardFocus = focus;
 }
 
 void Main::ServicesNewScreen(const std::string& pNewScreen) {

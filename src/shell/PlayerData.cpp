@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/PlayerData.h"
 
 #include <algorithm>
@@ -51,7 +52,11 @@ platform::KeyValueStore& PlayerData::Store() {
 std::string PlayerData::GetKey(const std::string& pKey) { return Store().GetKey(pKey); }
 
 void PlayerData::SetKey(const std::string& pKey, const std::string& pValue, bool pCommit) {
-  Store().SetKey(pKey, pValue, pCommit);
+  Store().SetKey(pKey, pValue, pCommit && openChanges_ == 0);
+}
+
+void PlayerData::Commit() {
+  if (openChanges_ == 0) Store().Save();
 }
 
 std::string PlayerData::ProfileKey(int pProfile, const std::string& pItem) {
@@ -123,12 +128,36 @@ void PlayerData::ClearProfile(int pProfile) {
   for (const char* name : kInstructionNames) items.push_back(std::string("ShowInstructions") + name);
   items.push_back("HighScoreMapIt");
   items.push_back("QuestionChoices");
+  items.push_back("ReadAloud");
   for (const char* setting : kFirstTimeSettings) items.push_back(std::string("Setting-") + setting);
   for (const char* game : {"HighScorePileUp", "HighScorePuzzler", "HighScoreCapitalDrop"})
     for (int d = 1; d <= kDifficulties; ++d) items.push_back(Difficulty(game, d));
+  items.push_back(kFactMemoryItem);
+  items.push_back(kTimePlayedItem);
+  if (pProfile == kGuest) guestMemory_.Clear();
+  if (pProfile == memoryProfile_) memoryProfile_ = kMemoryNotLoaded;
   // One transaction: the profile is either cleared as a whole or not at all.
   for (const std::string& item : items) SetKey(ProfileKey(pProfile, item), "", false);
-  Store().Save();
+  Commit();
+}
+
+void PlayerData::SavePlayer(int pProfile, const std::string& pName, int pStateID) {
+  Change change(*this);
+  SetCurrentProfile(pProfile);
+  if (!pName.empty()) SetPlayerName(pName);
+  if (pStateID > 0) SetPlayerState(pStateID);
+}
+
+void PlayerData::DeleteProfile(int pProfile) {
+  Change change(*this);
+  if (pProfile == CurrentProfile) SetCurrentProfile(kNoProfile);
+  ClearProfile(pProfile);
+}
+
+void PlayerData::StartGuest() {
+  Change change(*this);
+  ClearGuestProfile();
+  SetCurrentProfile(kGuest);
 }
 
 // ---------------------------------------------------------------- collection
@@ -272,6 +301,8 @@ bool PlayerData::GetMusic() { return GetKey(kMusicKey) != kNo; }
 void PlayerData::SetMusic(bool pMusicOn) { SetKey(kMusicKey, pMusicOn ? kYes : kNo, true); }
 bool PlayerData::GetSound() { return GetKey(kSoundKey) != kNo; }
 void PlayerData::SetSound(bool pSoundOn) { SetKey(kSoundKey, pSoundOn ? kYes : kNo, true); }
+bool PlayerData::GetReadAloud() { return GetKey(CurrentKey("ReadAloud")) != kNo; }
+void PlayerData::SetReadAloud(bool pReadAloudOn) { SetKey(CurrentKey("ReadAloud"), pReadAloudOn ? kYes : kNo, true); }
 
 // ---------------------------------------------------------------- counters
 
@@ -290,6 +321,12 @@ void PlayerData::ReportIncorrect(int pProfile, int pIncorrect) {
   WriteInt(kGamesWithNoIncorrectKey + std::to_string(pProfile), streak);
 }
 
+void PlayerData::RecordGame(int pProfile, int pIncorrect) {
+  Change change(*this);
+  IncreaseGamesPlayed(pProfile);
+  ReportIncorrect(pProfile, pIncorrect);
+}
+
 int PlayerData::GamesWithNoIncorrect(int pProfile) {
   return ReadNonNegative(kGamesWithNoIncorrectKey + std::to_string(pProfile), 0);
 }
@@ -297,6 +334,7 @@ int PlayerData::GamesWithNoIncorrect(int pProfile) {
 // ---------------------------------------------------------------- saved screen
 
 void PlayerData::SaveScreen(const std::string& pScreenName, const std::string& pScreenData) {
+  Change change(*this);
   SetKey(kSavedScreenNameKey, pScreenName, true);
   SetKey(kSavedScreenDataKey, pScreenData, true);
 }

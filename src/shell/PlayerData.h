@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the game remembers between runs: the current profile, each profile's name, chosen
 // state, collected states, high scores, question choices, instruction and first-time flags, the
@@ -13,6 +14,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "facts/FactMemory.h"
 #include "framework/TavObject.h"
 #include "platform/KeyValueStore.h"
 
@@ -25,6 +27,8 @@ class PlayerData : public TavObject {
   static constexpr int kNoRecord = -1;
   static constexpr const char* kDefaultQuestionChoices = "XXXXXXXXXXXXXXXXXXXX";
   static constexpr std::size_t kQuestionChoicesLength = 20;
+  static constexpr const char* kFactMemoryItem = "FactMemory";
+  static constexpr const char* kTimePlayedItem = "TimePlayed";
   // The first-time flags PlayerSet is used with, cleared with the profile.
   static constexpr const char* kFirstTimeSettings[] = {"UnlockedMapIt", "UnlockedPileUp", "UnlockedPuzzler",
                                                        "UnlockedCapitalMatch"};
@@ -39,6 +43,22 @@ class PlayerData : public TavObject {
   // The store, opened on first use in the engine's data folder (the default one when none is
   // configured).
   platform::KeyValueStore& Store();
+
+  // ---- Changes of several keys ----
+  // While one is open, the setters write without committing; when the last one closes, the
+  // whole change is committed in one transaction, so a crash keeps all of it or none of it.
+  class Change {
+   public:
+    explicit Change(PlayerData& pData) : data(pData) { ++data.openChanges_; }
+    ~Change() {
+      if (--data.openChanges_ == 0) data.Store().Save();
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+   private:
+    PlayerData& data;
+  };
 
   // ---- Store access ----
   std::string GetKey(const std::string& pKey);
@@ -58,6 +78,12 @@ class PlayerData : public TavObject {
   bool ProfileCreated(int pProfileNumber);
   void ClearGuestProfile() { ClearProfile(kGuest); }
   void ClearProfile(int pProfile);
+  // One commit each: a new player (made current, with its name and chosen state; an empty name
+  // or a state of 0 is not stored), a profile deleted (no profile is current afterwards when it
+  // was the current one), and the guest started afresh and made current.
+  void SavePlayer(int pProfile, const std::string& pName, int pStateID);
+  void DeleteProfile(int pProfile);
+  void StartGuest();
 
   // ---- Collection (current profile) ----
   std::string StatesAchieved();
@@ -107,12 +133,37 @@ class PlayerData : public TavObject {
   void SetMusic(bool pMusicOn);
   bool GetSound();
   void SetSound(bool pSoundOn);
+  // Whether the game reads its words aloud for the current player: on unless the player
+  // switched it off, so a new player who cannot read yet hears everything without help.
+  bool GetReadAloud();
+  void SetReadAloud(bool pReadAloudOn);
 
   // ---- Counters (the profile is a parameter) ----
   int GamesPlayed(int pProfile);
   void IncreaseGamesPlayed(int pProfile);
   void ReportIncorrect(int pProfile, int pIncorrect);
+  // A finished game: IncreaseGamesPlayed and ReportIncorrect in one commit.
+  void RecordGame(int pProfile, int pIncorrect);
   int GamesWithNoIncorrect(int pProfile);
+
+  // ---- Fact memory and time played (PlayerDataFacts.cpp) ----
+  // The current player's fact memory, read from "P" + number + "-FactMemory" when the profile
+  // changed. The guest's (and, with no profile chosen, the nameless player's) memory lives
+  // only for the run and is never stored.
+  FactMemory& CurrentFactMemory();
+  // Records an answer of the current player in the memory and, for profiles 1 to 6, stores
+  // the memory together with every pending write in one commit. Returns the review step the
+  // fact is at afterwards (0: not in review), or -1 when the fact is not one of the game's.
+  int RecordFactAnswer(int pType, int pState, bool pRight, int pPicked);
+  // A stored player's memory, read only; a damaged value reads as an empty memory with one
+  // log line. The guest's is the one of this run.
+  FactMemory ReadFactMemory(int pProfile);
+  // Seconds played by a profile, and adding to them (a pending write, committed with the next
+  // commit or when the store closes).
+  int TimePlayed(int pProfile);
+  void AddTimePlayed(int pProfile, int pSeconds);
+  // Today's date as YYYYMMDD, from the device clock.
+  static int Today();
 
   // ---- Saved screen (nothing in the game uses it) ----
   void SaveScreen(const std::string& pScreenName, const std::string& pScreenData);
@@ -136,7 +187,16 @@ class PlayerData : public TavObject {
   std::string CleanStatesAchieved();
   void ReportBadValue(const std::string& pKey, const std::string& pValue, const std::string& pReading);
 
+  static constexpr int kMemoryNotLoaded = -2;
+  FactMemory memory_;
+  int memoryProfile_ = kMemoryNotLoaded;
+  // The guest's memory and the nameless player's, for this run.
+  FactMemory guestMemory_, noProfileMemory_;
+  // Commits the pending writes unless a Change is open.
+  void Commit();
+
   bool DataLoadingStart = false;
+  int openChanges_ = 0;
   std::unique_ptr<platform::KeyValueStore> store_;
   std::unordered_set<std::string> reportedBadKeys_;
   // The last collection checked, so the screens' repeated reads of it are only a comparison.

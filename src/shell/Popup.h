@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dimmed overlay with the player's talking state and up to four answer buttons centred
 // under its speech bubble. It reports "Popup-Fadeup", "Popup-" + the clicked caption and,

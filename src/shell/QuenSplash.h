@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash screen: the studio picture, a red, white and blue star fall after 0.1 s, and the
 // main menu asked for 2.65 s later.

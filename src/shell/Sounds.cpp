@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Sounds.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
+#include "facts/Phrases.h"
 
 namespace {
 // A volume parameter: "" means full volume.
@@ -68,6 +70,7 @@ void Sounds::PlaySingleSound(const std::string& pSound, float pVolume) {
 }
 
 void Sounds::NewScreen(const std::string& pScreen) {
+  StopSpeaking();  // what the last screen was saying is over
   // Screens full of tumbling states bump often: the busier the screen, the softer each bump.
   if (pScreen == "Stack Game")
     fStateBumpVolumeAdjust = 0.5f;
@@ -135,7 +138,9 @@ void Sounds::DestroyLongSound(Ref<TavSound>& pSound) {
 std::string Sounds::Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                             const std::string& pParam3, const std::string& pParam4) {
   if (pCommand == "sound") {
-    if (pParam1 == "Music")
+    if (pParam1 == "Speak")
+      Speak(pParam2, pParam3 == "Queue");
+    else if (pParam1 == "Music")
       MusicCommand(pParam2, pParam3);
     else if (pParam1 == "Crowd")
       CrowdCommand(pParam2);
@@ -153,4 +158,93 @@ std::string Sounds::Command(const std::string& pCommand, const std::string& pPar
     DestroyLongSound(oSoundStars);
   }
   return "";
+}
+
+// ---------------------------------------------------------------- the voice
+
+std::optional<bool>& Sounds::ReadAloudOverride() {
+  static std::optional<bool> value;
+  return value;
+}
+
+bool Sounds::ReadAloudOn() {
+  if (ReadAloudOverride()) return *ReadAloudOverride();
+  return !(Parent && Parent->Command("GetReadAloud", "", "", "", "") == "NO");
+}
+
+bool Sounds::IsSpeaking() const {
+  return (oSpeechSource && oSpeechSource->IsPlaying()) || platform::Audio::Get().Now() < fSpeechEnds ||
+         !arySpeechQueue.empty();
+}
+
+void Sounds::StopSpeaking() {
+  arySpeechQueue.clear();
+  if (oSpeechSource) oSpeechSource->Stop();
+  fSpeechEnds = -1;
+  DuckMusic(false);
+}
+
+void Sounds::Speak(const std::string& pText, bool pQueue) {
+  if (!pQueue || pText.empty()) StopSpeaking();
+  if (pText.empty() || !ReadAloudOn()) return;
+  if (pQueue && IsSpeaking()) {
+    arySpeechQueue.push_back(pText);
+    return;
+  }
+  StartLine(pText);
+}
+
+void Sounds::StartLine(const std::string& pText) {
+  platform::Audio& audio = platform::Audio::Get();
+  SpokenLine line;
+  line.text = pText;
+  line.clip = phrases::ClipName(pText);
+  line.frame = platform::Engine::Exists() ? platform::Engine::Get().GetTime().frameCount : -1;
+  oSpeechClip = audio.LoadClip("Sounds/" + line.clip);
+  line.recorded = oSpeechClip != nullptr;
+  double length = static_cast<double>(pText.size()) * kUnrecordedSecondsPerChar;
+  if (oSpeechClip) {
+    length = oSpeechClip->Length();
+    if (!oSpeechSource) {
+      if (platform::SceneObject* so = GameObject()) oSpeechSource = so->AddComponent<platform::AudioSource>();
+    }
+    if (oSpeechSource) {
+      oSpeechSource->Stop();
+      oSpeechSource->SetClip(oSpeechClip);
+      oSpeechSource->SetVolume(1);
+      oSpeechSource->SetLoop(false);
+      oSpeechSource->Play();
+    }
+  }
+  fSpeechEnds = audio.Now() + length + kSpeechGapSeconds;
+  arySpoken.push_back(std::move(line));
+  DuckMusic(true);
+}
+
+void Sounds::DuckMusic(bool pDucked) {
+  TavSound* music = oSoundMusic;
+  if (!music || !music->oAudioSource) {
+    bMusicDucked = false;
+    return;
+  }
+  if (pDucked == bMusicDucked && !pDucked) return;
+  bMusicDucked = pDucked;
+  music->oAudioSource->SetVolume(music->CurrVolume * (pDucked ? kSpeechDuck : 1.0f));
+}
+
+void Sounds::Update() {
+  TavObject::Update();
+  const bool lineOver =
+      !(oSpeechSource && oSpeechSource->IsPlaying()) && platform::Audio::Get().Now() >= fSpeechEnds;
+  if (!lineOver) {
+    DuckMusic(true);  // the music's own fades set its volume too: keep it under the voice
+    return;
+  }
+  if (!arySpeechQueue.empty()) {
+    const std::string next = arySpeechQueue.front();
+    arySpeechQueue.pop_front();
+    StartLine(next);
+  } else if (bMusicDucked) {
+    DuckMusic(false);
+  }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TalkingState.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ void TalkingState::AddSpeech(const std::string& pText) {
 
 void TalkingState::DisplayText(const std::string& pText) {
   if (TavText* text = lblSpeech) text->SetText(pText);
+  // The voice reads each sentence as its bubble shows it.
+  if (TavObject* p = Parent; p && !pText.empty()) p->Command("sound", "Speak", pText, "", "");
   SetXY(CurrX, CurrY);
   StartTalking(pText);
 }

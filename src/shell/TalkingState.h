@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state character with a speech bubble beside its mouth. It says a list of sentences one
 // after another, fading each out and the next in, and moves its mouth while a sentence is

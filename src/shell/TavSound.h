@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One long sound (the music, the crowd, the twinkling of stars) on an audio source of its own,
 // with volume fades that advance every frame: a fade down that stops the sound when it reaches

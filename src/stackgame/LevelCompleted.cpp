@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stackgame/LevelCompleted.h"
 
 #include <cfenv>
@@ -25,8 +26,20 @@ float LevelCompleted::PerMille(int pRight, int pAsked) {
 }
 
 std::string LevelCompleted::PercentText(float pPerMille) {
-  const int p = static_cast<int>(pPerMille);
+  const long p = std::lround(pPerMille);
   return std::to_string(p / 10) + "." + std::to_string(p % 10) + "%";
+}
+
+int LevelCompleted::RightAnswersToEarn(int pAsked) {
+  for (int r = 0; r <= pAsked; ++r)
+    if (PerMille(r, pAsked) >= kMinPerMilleToEarn) return r;
+  return pAsked;
+}
+
+// Said for a child: how many right answers would have won a state this time.
+std::string LevelCompleted::NotEarnedText(int pAsked) {
+  return "Answer " + std::to_string(RightAnswersToEarn(pAsked)) + " of " + std::to_string(pAsked) +
+         " right\nto win a state.\nKeep trying!";
 }
 
 std::string LevelCompleted::Up(const std::string& pCommand, const std::string& p1, const std::string& p2) {
@@ -103,7 +116,8 @@ void LevelCompleted::Set(TavObject* pParent, TavPhysics* pPhysics, const std::st
   const float k = 0.37f * box->CurrScaleX;
   const float t = boxY + boxH * 0.5f - 52 * s;
   const float lx = global::X(52) + 22, vx = global::X(55) + 22;
-  lblLevelCompleted = Label("Title", "Level Completed!", "center", global::X(50), t, 1, 1, 1, 0.65f * s, 20);
+  lblLevelCompleted = Label("Title", DidEarnState ? "Level Completed!" : NotEarnedTitle(), "center", global::X(50), t,
+                            1, 1, 1, 0.65f * s, 20);
   lblStackHeightLabel = Label("Stack Height Label", "Stack Height:", "right", lx, t - 90 * s, kLabelR, kLabelG,
                               kLabelB, k, 20);
   lblStackHeightValue = Label("Stack Height Value", "0", "left", vx, t - 90 * s, 1, 1, 1, k, 20);
@@ -179,8 +193,7 @@ void LevelCompleted::Set(TavObject* pParent, TavPhysics* pPhysics, const std::st
 
     TavText* text = NewObject<TavText>("LevelCompleted: NotEarned");
     text->Set(this, global::FontMain(),
-              "You must answer at least 60% of\nthe questions correctly to earn a\nnew state.  Keep trying!", "center",
-              "center", 200);
+              NotEarnedText(asked), "center", "center", 200);
     text->SetLineSpacing(-0.04f);
     AddChild(text, 7, true);
     text->SetXY(global::X(50), bubble->CurrY + 43);

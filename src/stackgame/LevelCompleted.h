@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel over the stacking game once the tower has reached the line. It darkens the screen,
 // slides up a results box and reveals the stack height (counted live while the game measures
@@ -54,8 +55,13 @@ class LevelCompleted : public TavObject {
 
   // Per mille right, in single precision, rounded to one decimal with halves to even.
   static float PerMille(int pRight, int pAsked);
-  // The shown percentage: "66.6%" for 666.7 (the hundredths of a per cent are cut off).
+  // The shown percentage, rounded to a tenth: "66.7%" for 666.7, "45.5%" for 454.5.
   static std::string PercentText(float pPerMille);
+  // The fewest right answers out of pAsked that earn a state (60 %).
+  static int RightAnswersToEarn(int pAsked);
+  // What the panel says when no state is earned: its title and the bubble's words.
+  static std::string NotEarnedTitle() { return "Almost!"; }
+  static std::string NotEarnedText(int pAsked);
 
  private:
   TavText* Label(const std::string& pRole, const std::string& pText, const std::string& pAlign, float pX, float pY,

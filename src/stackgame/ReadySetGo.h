@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One word of the countdown that opens the stacking game and the bonus games: "Ready", "Set"
 // or "Go". Go() grows the word out of the middle of the screen, holds it, tells the screen it

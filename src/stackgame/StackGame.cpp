@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stackgame/StackGame.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include "physics/TavPhysics.h"
 
 namespace {
+constexpr float kKeyMoveStep = 12;  // one press of an arrow key moves the held state this far, at 1x
+constexpr float kKeyTurnStep = 15;  // one press of Q or E turns it this many degrees
 std::string Num(float v) { return global::FloatToString(v); }
 std::string Int(int v) { return std::to_string(v); }
 // Layers of the parts, front to back.
@@ -143,6 +146,7 @@ void StackGame::NextQuestion() {
   if (TavSprite* ring = mcRotateRing) ring->SetVisible(false, true);
 
   const std::string data = Driver("CreateQuestion");
+  sQuestionRecord = data;
   if (!mcQuestionBox) {
     QuestionBox* box = NewObject<QuestionBox>("StackGame: QuestionBox");
     box->Set(this);
@@ -167,7 +171,6 @@ void StackGame::NextQuestion() {
 }
 
 void StackGame::BuildState(const std::string& pStepName) {
-  const float s = global::ScreenScale();
   const int i = global::ParseInt(global::GetFromList(pStepName, 2, "-"));
   const int id = global::ParseInt(global::GetFromList(pStepName, 3, "-"));
   const bool captions = global::GetFromList(pStepName, 5, "-") != "NO";
@@ -177,8 +180,13 @@ void StackGame::BuildState(const std::string& pStepName) {
   state->Set(this, id, true);
   AddChild(state, right ? kLayerRightChoice : kLayerFirstChoice + static_cast<float>(i), true);
   state->SetVisible(false, true);
-  state->SetScale(state->ScaleToFitBox(global::ChoiceBoxWidth() * 0.88f, global::ChoiceBoxHeight() * 0.76f));
-  state->BounceTo(global::StateBoxX(i + 1), global::StateBoxY() + (captions ? 9 * s : 0), true, 0.2f);
+  // The shape stands above the name in its box (the name may take two lines).
+  QuestionBox* box = mcQuestionBox;
+  const QuestionBox::StateRoom room =
+      box && captions ? box->RoomForState(i + 1)
+                      : QuestionBox::StateRoom{global::StateBoxY(), global::ChoiceBoxHeight() * 0.76f};
+  state->SetScale(state->ScaleToFitBox(QuestionBox::BoxPictureWidth() * 0.88f, room.height));
+  state->BounceTo(global::StateBoxX(i + 1), room.centreY, true, 0.2f);
   if (::State* old = aryStateChoices[static_cast<std::size_t>(i)]) RemoveChild(old, true);
   aryStateChoices[static_cast<std::size_t>(i)] = state;
 }
@@ -186,6 +194,8 @@ void StackGame::BuildState(const std::string& pStepName) {
 void StackGame::QuestionAnswered(bool pRight, int pChosen, int pRightBox) {
   const float s = global::ScreenScale();
   iBoxCorrect = pRightBox;
+  // The player's fact memory learns what was asked and which state was picked.
+  if (::State* picked = Choice(pChosen)) Driver("FactAnswered", sQuestionRecord, Int(picked->StateID));
   if (pRight) {
     Driver("sound", "CorrectAnswer", "0.6");
     NumQuestionsCorrect += 1;
@@ -200,7 +210,8 @@ void StackGame::QuestionAnswered(bool pRight, int pChosen, int pRightBox) {
     Driver("sound", "IncorrectAnswer", "0.55");
     iBoxSelected = pChosen;
     if (::State* chosen = Choice(iBoxSelected)) chosen->MakeWorried(true);
-    AddTarget("WrongAnswer,0.5,linear", true);
+    // Nothing is thrown until the marker over the picked box has blinked (0.75 s).
+    AddTarget("WrongAnswer,0.8,linear", true);
   }
 }
 
@@ -289,6 +300,33 @@ void StackGame::DropState() {
   }
 }
 
+std::string StackGame::KeyboardEvent(const std::string& pKey) {
+  ::State* state = mcState;
+  if (ShowingExitPopup || !StateActive || LevelIsCompleted || !CanDropState || !state) return "";
+  if (pKey == "Return" || pKey == "Keypad Enter" || pKey == "Space") {
+    DropState();
+    return "handled";
+  }
+  const float step = kKeyMoveStep * global::ScreenScale();
+  float dx = 0, dy = 0, turn = 0;
+  if (pKey == "Left") dx = -step;
+  else if (pKey == "Right") dx = step;
+  else if (pKey == "Up") dy = step;
+  else if (pKey == "Down") dy = -step;
+  else if (pKey == "Q" || pKey == "PageUp" || pKey == "Page Up") turn = -kKeyTurnStep;
+  else if (pKey == "E" || pKey == "PageDown" || pKey == "Page Down") turn = kKeyTurnStep;
+  else return "";
+  const float x = std::clamp(state->CurrX + dx, global::X(-1), global::X(101));
+  const float y = std::clamp(state->CurrY + dy, global::Y(-1), global::Y(101));
+  const float rot = state->CurrRot + turn;
+  if (dx != 0 || dy != 0) state->LookAt(std::trunc(x), std::trunc(y), false, false);
+  state->SetXYRot(x, y, rot);
+  nLastStateX = x;
+  nLastStateY = y;
+  if (TavSprite* ring = mcRotateRing) ring->SetXYRot(x, y, rot);
+  return "handled";
+}
+
 void StackGame::PlaceStateTouch(int pType, float pX, float pY) {
   ::State* state = mcState;
   if (pType == 1) {
@@ -368,8 +406,7 @@ void StackGame::LevelWon() {
   LevelIsCompleted = true;
   // The player's record: one more game played, and whether it went without a wrong answer.
   if (CurrentProfile >= 0) {
-    Driver("IncreaseGamesPlayed", Int(CurrentProfile));
-    Driver("ReportIncorrect", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
+    Driver("RecordGame", Int(CurrentProfile), Int(NumQuestions - NumQuestionsCorrect));
   }
   if (TavSprite* checking = mcChecking) checking->SetVisible(false, true);
   if (Button* exit = mcButtonExit) exit->Hide();
@@ -525,8 +562,10 @@ std::string StackGame::Command(const std::string& pCommand, const std::string& p
       if (::State* state = Choice(iBoxCorrect)) {
         state->LookForward();
         Driver("sound", "ShowCorrectAnswer");
+        // The bubble hangs from the bottom edge of the right state's box, under its name, so
+        // that the name stays in sight while the state speaks.
         if (box)
-          box->ShowAnswer(state->CurrX + state->MouthX() + 14 * s, state->CurrY + state->MouthY() - 0.4f * 14 * s);
+          box->ShowAnswer(global::X(50), global::StateBoxY() - global::ChoiceBoxHeight() * 0.5f + 4 * s);
       }
       AddTarget("WrongAnswer5,4,linear", true);
     } else if (step == "WrongAnswer5") {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main game, one level a visit. A countdown raises the pedestal with the player's name and
 // lowers the checkered line (higher the more states the player has earned). Then questions
@@ -62,6 +63,7 @@ class StackGame : public GameScreen {
   int StateZ = 100;
   bool LevelIsCompleted = false;
   int NumQuestionsCorrect = 0, NumQuestions = 0;
+  std::string sQuestionRecord;  // the question shown, as "CreateQuestion" made it
   bool ShowingExitPopup = false, ShowingInstructions = false;
   std::string sReturnScreen = "Main Menu";
   float fPedestalY = 0;
@@ -71,6 +73,9 @@ class StackGame : public GameScreen {
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // While a state is held: the arrow keys move it, Q and E (Page Up and Page Down) turn it,
+  // Return or Space drops it.
+  std::string KeyboardEvent(const std::string& pKey) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;

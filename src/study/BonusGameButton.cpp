@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/BonusGameButton.h"
 
 #include "framework/global.h"
@@ -90,6 +91,12 @@ float BonusGameButton::CurrWidth() {
 float BonusGameButton::CurrHeight() {
   TavSprite* b = mcButton;
   return b ? b->CurrHeight() * CurrScaleY : 0;
+}
+
+void BonusGameButton::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  TavSprite* picture = mcButton;
+  if (IsLocked() || !picture || !picture->VisibleFromParent || CurrAlpha <= 0.05f) return;
+  pTargets.push_back({CurrX, CurrY, CurrWidth(), CurrHeight(), "BonusGame" + std::to_string(iGame)});
 }
 
 std::string BonusGameButton::TouchEvent(int pTouchID, int pType, float pX, float pY) {

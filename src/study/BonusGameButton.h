@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the four bonus-game buttons of the My States screen: the game's picture, locked under
 // a padlock with the number of states still to earn until the player has earned enough,
@@ -14,6 +15,7 @@ class BonusGameButton : public TavObject {
   Ref<TavSprite> mcLock;
   Ref<TavText> lblEarn, lblEarnNumber;
   int iGame = 0;           // 1 Map It, 2 Pile Up, 3 Puzzler, 4 Capital Drop
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   int iStatesToEarn = 0;   // still to earn before the game unlocks; 0 or less: unlocked
   std::string sGameName;
   std::string sUnlockedBonusGame;  // the player's setting that remembers the announcement

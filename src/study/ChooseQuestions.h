@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen on which the current player picks the kinds of quiz questions the stacking game
 // asks: the eight categories as a column of large buttons with check boxes, at least two of

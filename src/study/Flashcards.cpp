@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Flashcards.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "facts/Phrases.h"
+#include "facts/StateData.h"
 #include "framework/global.h"
 #include "physics/State.h"
 #include "physics/TavPhysics.h"
@@ -23,13 +26,17 @@ constexpr float kPictureX = -172, kPictureY = 255, kPictureBoxWidth = 204, kPict
 constexpr float kFlagX = 173, kFlagY = 254, kFlagWidthShare = 0.88f;
 // Nearly square flags (Rhode Island's) would run out of the box at that width.
 constexpr float kFlagHeightShare = 0.9f;
+constexpr float kFlagBorder = 2;           // the dark frame round a flag, at k = 1
 constexpr float kMapY = 254, kMapSize = 130;
 constexpr float kCheckY = -349, kCanadaX = -134, kMexicoX = 58;
 constexpr float kCheckScale = 0.92f;
+// "(by water)" under the Canada box's caption.
+constexpr float kByWaterX = -60, kByWaterY = -384;
 // The marks are drawn for the card as a tablet shows it (768 x 1024: the card at this scale);
 // where the card is held to a narrow phone's width they shrink with it to stay in the boxes.
 constexpr float kTabletCardScale = 1.064f;
 constexpr float kFadeSeconds = 0.5f;
+constexpr float kSpeakerHeight = 58, kSpeakerInset = 16;  // the speaker on the name row, in card units
 constexpr float kArrowHeight = 100;
 constexpr float kArrowSpacing = 2;
 constexpr float kButtonHeightShare = 0.06f;
@@ -107,7 +114,8 @@ Flashcards::Facts Flashcards::ReadFacts(int pStateID) {
     const std::string landmark = Trim(global::GetFromList(landmarks, i, ","));
     if (!landmark.empty()) f.landmarks += (f.landmarks.empty() ? "" : ", ") + landmark;
   }
-  f.canada = Data(pStateID, "bordercanada") == "YES";
+  f.canadaByWater = Data(pStateID, "bordercanadawater") == "YES";
+  f.canada = Data(pStateID, "bordercanada") == "YES" || f.canadaByWater;
   f.mexico = Data(pStateID, "bordermexico") == "YES";
   return f;
 }
@@ -134,7 +142,6 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   Button* b = NewObject<Button>("Flashcards: Button " + pCaption);
   b->Set(this, pCaption, pType);
   AddChild(b, 5, true);
-  b->AlphaAdjust = 0.6f;
   b->Hide();
   b->SetHeight(kArrowHeight * u, true);
   const float s = kArrowSpacing * u;
@@ -142,8 +149,46 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   b->SetXY(pRight ? global::GameWidth() - w / 2 - s : s + w / 2, h / 2 + s / 4);
   b->Delegate = this;
   b->SetAlpha(0);
-  b->AddTarget("FadeUp,0.5,linear,,,,,,,.6", false);
+  // At full strength: the arrows are always there to tap.
+  b->AddTarget("FadeUp,0.5,linear,,,,,,,1", false);
   pSlot = b;
+}
+
+// The speaker at the right end of the card's name row.
+void Flashcards::BuildButtonSpeak() {
+  TavSprite* card = mcFlashcard;
+  TavText* name = lblStateName;
+  if (mcButtonSpeak || !card || !name) return;
+  Button* b = NewObject<Button>("Flashcards: Button Read Aloud");
+  b->Set(this, "", 23);
+  b->SetValue("Read Aloud");
+  AddChild(b, 6, true);
+  b->SetHeight(kSpeakerHeight * CardScale(), true);
+  b->SetXY(card->CurrX + card->CurrWidth() * 0.5f - kSpeakerInset * CardScale() - b->CurrWidth() / 2, name->CurrY);
+  b->Delegate = this;
+  b->SetAlpha(0);
+  b->FadeUp(kFadeSeconds, -1);
+  mcButtonSpeak = b;
+}
+
+void Flashcards::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!bScreenLoaded || bExiting) return;
+  if (!bShowingFlag) pTargets.push_back({kViewMapX, kViewMapY, kViewMapWidth, kViewMapheight, "Map"});
+  if (TavSprite* flag = mcFlag) pTargets.push_back({flag->CurrX, flag->CurrY, flag->CurrWidth(), flag->CurrHeight(), "Flag"});
+}
+
+// The card's facts, one line after another; a new card or another tap starts again.
+void Flashcards::ReadCard() {
+  TavObject* p = Parent;
+  if (!p) return;
+  bool first = true;
+  Main* driver = dynamic_cast<Main*>(p);
+  StateData* data = driver ? driver->mcStateData.Get() : nullptr;
+  if (!data) return;
+  for (const std::string& fact : phrases::CardFacts(*data, CurrentStateID)) {
+    p->Command("sound", "Speak", fact, first ? "" : "Queue", "");
+    first = false;
+  }
 }
 
 void Flashcards::BuildButtonMainMenu() {
@@ -246,6 +291,12 @@ void Flashcards::ShowState() {
 void Flashcards::ShowFlag(const std::string& pAbbrev) {
   if (TavSprite* old = mcFlag) RemoveChild(old, true);
   mcFlag = nullptr;
+  if (!mcFlagBorder) {
+    TavSprite* border = NewObject<TavSprite>("Flashcards: Flag Border");
+    border->Set("BlackScreen");
+    AddChild(border, 39, true);
+    mcFlagBorder = border;
+  }
   bShowingFlag = false;
   const float k = CardScale();
   fFlagX = global::GameWidth() / 2 + kFlagX * k;
@@ -276,6 +327,19 @@ void Flashcards::BuildCheck(Ref<TavSprite>& pSlot, const std::string& pName, flo
   check->SetAlpha(0);
   check->FadeUp(kFadeSeconds, -1);
   pSlot = check;
+}
+
+void Flashcards::BuildCanadaByWater() {
+  const float k = CardScale();
+  TavText* t = NewObject<TavText>("Flashcards: CanadaByWater");
+  t->Set(this, "Arial", "(by water)", "center", "center", 1000);
+  AddChild(t, 10, true);
+  t->SetXY(global::GameWidth() / 2 + kByWaterX * k, FlashcardY + kByWaterY * k);
+  t->SetScale(0.24f * global::ScreenScale() * fFontSizeAdjust);
+  t->SetColor(0, 0, 0);
+  t->SetAlpha(0);
+  t->FadeUp(kFadeSeconds, -1);
+  lblCanadaByWater = t;
 }
 
 void Flashcards::ShowCheck(Ref<TavSprite>& pSlot, bool pShow, const std::string& pStep) {
@@ -313,12 +377,33 @@ void Flashcards::ShowFlashcard() {
   ShowFlag(abbrev);
   ShowCheck(mcCheckCanada, f.canada, "BuildCanada");
   ShowCheck(mcCheckMexico, f.mexico, "BuildMexico");
+  if (TavText* water = lblCanadaByWater) water->SetVisible(f.canadaByWater, true);
+  else if (f.canadaByWater) AddTarget("BuildCanadaByWater,0.02,linear", false);
 
   if (!bScreenLoaded && bFirstCard) AddTarget("ScreenLoaded,.52,linear", false);
   bFirstCard = false;
 }
 
 // ---------------------------------------------------------------- input
+
+// The frame follows the flag every frame (it zooms and fades with it) and stays a few pixels
+// wide at any zoom.
+void Flashcards::Update() {
+  GameScreen::Update();
+  TavSprite* border = mcFlagBorder;
+  if (!border || IsDestroyed()) return;
+  TavSprite* flag = mcFlag;
+  if (!flag || !flag->CurrVisible || flag->FullWidth() <= 0 || border->FullWidth() <= 0) {
+    border->SetVisible(false, true);
+    return;
+  }
+  const float edge = kFlagBorder * global::ScreenScale();
+  border->SetVisible(true, true);
+  border->SetXY(flag->CurrX, flag->CurrY);
+  border->SetScaleX((flag->CurrWidth() + 2 * edge) / border->FullWidth());
+  border->SetScaleY((flag->CurrHeight() + 2 * edge) / border->FullHeight());
+  border->SetAlpha(flag->CurrAlpha);
+}
 
 void Flashcards::ToggleFlag() {
   TavSprite* flag = mcFlag;
@@ -356,7 +441,7 @@ void Flashcards::Go(const std::string& pScreen) {
 std::string Flashcards::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   if (!bScreenLoaded || bExiting) return "";
   GameScreen::TouchEvent(pTouchID, pType, pX, pY);
-  for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get(), mcButtonMainMenu.Get()})
+  for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get(), mcButtonMainMenu.Get(), mcButtonSpeak.Get()})
     if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
   if (bExiting) return "";
   if (pType == 10) {
@@ -388,12 +473,16 @@ std::string Flashcards::Command(const std::string& pCommand, const std::string& 
     else if (step == "ShowFlashcard") ShowFlashcard();
     else if (step == "BuildCanada") {
       if (!mcCheckCanada) BuildCheck(mcCheckCanada, "CheckCanada", kCanadaX);
-      mcCheckCanada->SetVisible(Data(CurrentStateID, "bordercanada") == "YES", true);
+      mcCheckCanada->SetVisible(ReadFacts(CurrentStateID).canada, true);
+    } else if (step == "BuildCanadaByWater") {
+      if (!lblCanadaByWater) BuildCanadaByWater();
+      lblCanadaByWater->SetVisible(ReadFacts(CurrentStateID).canadaByWater, true);
     } else if (step == "BuildMexico") {
       if (!mcCheckMexico) BuildCheck(mcCheckMexico, "CheckMexico", kMexicoX);
       mcCheckMexico->SetVisible(Data(CurrentStateID, "bordermexico") == "YES", true);
     } else if (step == "ScreenLoaded") {
       bScreenLoaded = true;
+      BuildButtonSpeak();
       if (TavObject* p = Parent) p->Command("ScreenLoaded", "", "", "", "");
       for (Button* b : {mcButtonPrev.Get(), mcButtonNext.Get()})
         if (b) b->Show();
@@ -410,6 +499,8 @@ std::string Flashcards::Command(const std::string& pCommand, const std::string& 
       ShowFlashcard();
     } else if (pParam1 == "Main Menu") {
       Go("Main Menu");
+    } else if (pParam1 == "Read Aloud") {
+      ReadCard();
     }
     return "";
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One state at a time on a large flash card: the state as a character, its flag, its name and
 // abbreviation, capital, nickname, neighbours, check marks for a Canada or Mexico border, its
@@ -38,15 +39,22 @@ class Flashcards : public GameScreen {
   Ref<TavSprite> mcFlashcard;
   Ref<::State> mcState;
   Ref<TavSprite> mcFlag;
+  Ref<TavSprite> mcFlagBorder;  // a thin dark frame that follows the flag, so white fields show
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
+  // Under the Canada mark when the state meets Canada only across the Great Lakes.
+  Ref<TavText> lblCanadaByWater;
   Ref<Button> mcButtonPrev, mcButtonNext, mcButtonMainMenu;
+  Ref<Button> mcButtonSpeak;  // reads the card's facts aloud
 
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   // Puts CurrentStateIndex on the card.
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void Update() override;
+  // The map tile (to My States) and the flag (to see it large) are what a tap opens.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;
@@ -58,6 +66,7 @@ class Flashcards : public GameScreen {
   struct Facts {
     std::string name, capital, nickname, borders, cities, landmarks;
     bool canada = false, mexico = false;
+    bool canadaByWater = false;  // the Canada mark stands for a border in the lakes
   };
   Facts ReadFacts(int pStateID);
 
@@ -66,6 +75,8 @@ class Flashcards : public GameScreen {
   void BuildHeader();
   void BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int pType, bool pRight);
   void BuildButtonMainMenu();
+  void BuildButtonSpeak();
+  void ReadCard();
   void BuildFlashcard();
   void ShowText(Ref<TavText>& pSlot, const std::string& pStep, const std::string& pText);
   void BuildText(const std::string& pStep, const std::string& pText);
@@ -73,6 +84,7 @@ class Flashcards : public GameScreen {
   void ShowFlag(const std::string& pAbbrev);
   void ShowCheck(Ref<TavSprite>& pSlot, bool pShow, const std::string& pStep);
   void BuildCheck(Ref<TavSprite>& pSlot, const std::string& pName, float pOffsetX);
+  void BuildCanadaByWater();
   void ToggleFlag();
   void GoToMyStates();
   void Go(const std::string& pScreen);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Info.h"
 
 #include <initializer_list>
@@ -6,28 +7,33 @@
 #include "physics/TavPhysics.h"
 
 namespace {
-// Where each credit section's heading sits, as a share of the box's height from its top.
-constexpr std::array<float, Info::kNumCredits> kCreditFractions = {0.16f, 0.37f, 0.58f, 0.86f};
+// Where each credit section's text sits, as a share of the box's height from its top (its
+// heading one spacing above): spread so that the four-line third section clears the others.
+constexpr std::array<float, Info::kNumCredits> kCreditFractions = {0.155f, 0.34f, 0.52f, 0.83f};
 // The headings' pale yellow.
 constexpr float kHeadingR = 0.9843f, kHeadingG = 0.996f, kHeadingB = 0.6235f;
 // Room for the longest credit text, line breaks included.
-constexpr int kCreditCharacters = 160;
+constexpr int kCreditCharacters = 200;
 // The share of the button width that the inside of the frame leaves for a line.
 constexpr float kCreditWidthShare = 0.9f;
 }  // namespace
 
 const std::array<Info::Credit, Info::kNumCredits>& Info::Credits() {
-  // The third heading names the maps, flags and fonts rather than testers: they are what
-  // that section has to thank.
+  // No one outside the team has tested the game yet, so there is no testers' line to print:
+  // the third heading names the maps, flags and fonts instead, and the last one the sounds,
+  // each source written out as a parent can read it. Only libraries the game runs on are
+  // thanked.
   static const std::array<Credit, kNumCredits> credits = {{
       {"Design & Programming:", "The Fifty Up Team: code, pictures, music and sounds", 0.41f},
-      {"Special Thanks To:", "SDL2, Box2D, SQLite and libcurl\nFestival and flite, whose voices speak in our sounds",
-       0.37f},
+      {"Special Thanks To:", "SDL2, Box2D and SQLite, which the game runs on", 0.37f},
       {"Maps, Flags & Fonts:",
        "Maps: U.S. Census Bureau, via us-atlas\nFlags: Wikimedia Commons, via region-flags\n"
-       "(South Dakota's flag: CC BY-SA 3.0)\nFonts: Anton and Liberation Sans (SIL OFL)",
+       "South Dakota: \"Flag of South Dakota\", Commons contributors, CC BY-SA 3.0\n"
+       "Fonts: Anton and Liberation Sans (SIL OFL)",
        0.34f},
-      {"More Information:", "Every source and licence: SOURCES.md", 0.41f},
+      {"Sounds & Music:",
+       "Voices: Festival and flite (CMU ARCTIC voices)\nTunes: our own, played on the FluidR3 soundfont (MIT)",
+       0.34f},
   }};
   return credits;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The information and credits screen: the logo with the version number, a framed box with four
 // credit sections that fade up one after another, and the buttons "Settings" and "Main Menu".

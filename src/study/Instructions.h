@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The how-to-play panel that the stacking game and the bonus games put over their screen
 // before play starts: a darkened screen, a framed box with the game's header picture, the word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Learn.h"
 
 #include "framework/global.h"
@@ -97,6 +98,13 @@ bool Learn::InTapArea(TavSprite* pPicture, float pBelow, float pX, float pY) {
   const float w = pPicture->CurrWidth(), h = pPicture->CurrHeight();
   return pX > pPicture->CurrX - w / 2 && pX < pPicture->CurrX + w / 2 && pY < pPicture->CurrY + h / 2 &&
          pY > pPicture->CurrY - h / pBelow;
+}
+
+void Learn::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (bExiting) return;
+  for (const auto& [picture, name] : {std::pair{mcMap.Get(), "Interactive Map"}, std::pair{mcFlashcard.Get(), "Flash Cards"}})
+    if (picture && picture->CurrVisible)
+      pTargets.push_back({picture->CurrX, picture->CurrY, picture->CurrWidth(), picture->CurrHeight(), name});
 }
 
 void Learn::Go(const std::string& pScreen, const std::string& pData1) {

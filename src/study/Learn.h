@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hub of the study screens: a map captioned "Interactive Map" that opens the collection map
 // in study mode, and a flash card captioned "Flash Cards" that opens the flash cards. The
@@ -30,6 +31,8 @@ class Learn : public GameScreen {
            TavPhysics* pPhysics) override;
   void SetAlpha(float pAlpha) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // The map and the flash card pictures are what a tap opens.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;

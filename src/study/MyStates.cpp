@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/MyStates.h"
 
 #include <algorithm>
@@ -340,7 +341,7 @@ void MyStates::CreateState(int pStateID) {
   const float k = MapScale();
   StateX = iMapX + global::ParseFloat(Data(pStateID, "mapx"), 0) * k;
   StateY = iMapY + global::ParseFloat(Data(pStateID, "mapy"), 0) * k;
-  const float scale = s->ScaleRelative(static_cast<float>(SizeFactor(pStateID)) * k * kMapSizeFactor);
+  const float scale = s->MapScaleRelative(static_cast<float>(SizeFactor(pStateID)) * k * kMapSizeFactor);
   s->MapPositionX = StateX;
   s->MapPositionY = StateY;
   s->MapPositionRot = fStateRot;
@@ -404,6 +405,8 @@ std::string MyStates::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
   if (bExiting) return "";
   if (pType == 10) {
+    // A handed-over state on its way to its place lands first, as it does for taps.
+    if (WaitingForHandOver() || bFlyingHandOver) return "";
     BackButtonPressed = true;
     Leave(LearnMode ? "Learn" : "Main Menu");
     return "";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The collection map: every state the current player has earned stands on the national map as
 // a small character at its place, appearing one after another with a click and a star. A
@@ -73,6 +74,8 @@ class MyStates : public GameScreen {
            TavPhysics* pPhysics) override;
   void SetAlpha(float pAlpha) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // The map is tapped anywhere: the keyboard plays it with the pointer.
+  bool KeyboardPointer() override { return !bExiting; }
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Update() override;

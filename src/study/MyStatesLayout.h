@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Private to My States' sources: the measures of the map, the banner and the north-east panel.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // My States: the zoomed panel of the small north-eastern states, opened by a tap on that corner
 // of the map.
 #include "study/MyStates.h"

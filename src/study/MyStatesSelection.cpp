@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // My States: choosing a state on the map, its banner and spoken facts, and its flight home.
 #include "study/MyStates.h"
 
@@ -34,6 +35,8 @@ std::vector<std::string> MyStates::StateFacts(int pStateID) {
     facts.push_back(name + " shares a border with " + Data(n, "name") + ".");
   }
   if (Data(pStateID, "bordercanada") == "YES") facts.push_back(name + " shares a border with Canada.");
+  if (Data(pStateID, "bordercanadawater") == "YES")
+    facts.push_back(name + " shares a border with Canada in the Great Lakes.");
   if (Data(pStateID, "bordermexico") == "YES") facts.push_back(name + " shares a border with Mexico.");
   return facts;
 }

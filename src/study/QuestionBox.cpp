@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/QuestionBox.h"
 
 #include <algorithm>
@@ -20,7 +21,16 @@ constexpr float kFlagMaxShare = 0.9f;      // and never wider than this share of
 constexpr float kFullBoxWidth = 168.3f;    // an answer box at full size, on a 1024-pixel screen
 constexpr float kBubbleEdge = 8;           // the bubble keeps this far from the game area's sides
 constexpr float kRowEdge = 2;              // a narrowed row of boxes keeps this far from the sides
+constexpr float kAnswerScale = 0.4f;       // the answer's text scale on a 1024-pixel screen
+constexpr int kAnswerWrapChars = 32;       // and its wrap width in characters
+constexpr float kPanelTopGap = 2;          // the resting panel's top border keeps this far under the edge
+constexpr float kCaptionRoom = 0.94f;      // a name may take this share of its box's width
+constexpr float kStateShare = 0.76f;       // a state shape is at most this share of its box's height
+constexpr float kStateTopMargin = 0.06f;   // and keeps this share of it clear under the box's top
 constexpr int kBoxSection[4] = {0, 0, 174, 188};  // one box of the box pictures
+constexpr float kSpeakerSize = 56;          // the speaker button on the panel, at 1x
+constexpr float kSpeakerInsetX = 0.5f;      // its right edge from the panel's centre, share of the width
+constexpr float kSpeakerInsetY = 0.5f;      // its centre below the panel's centre, share of the height
 
 // A sprite part of the question box: picture, layer, resolution factor, hidden; its timeline
 // reports to the question box.
@@ -71,6 +81,36 @@ float QuestionBox::BoxPictureWidth() {
   return std::min(global::ChoiceBoxWidth(), global::GameWidth() - span - 2 * global::Conv(kRowEdge));
 }
 
+float QuestionBox::CaptionScale() { return std::max(0.22f * global::ScreenScale(), global::ReadableTextScale()); }
+
+// A name too wide for its box goes onto two lines at the blank nearest its middle; a single
+// word still too wide (on a slim phone) shrinks to the box.
+void QuestionBox::FitCaption(TavText* pCaption, const std::string& pName) {
+  const float room = BoxPictureWidth() * kCaptionRoom;
+  pCaption->SetScale(CaptionScale());
+  pCaption->SetText(pName);
+  if (pCaption->TextWidth() <= room) return;
+  std::size_t best = std::string::npos;
+  for (std::size_t i = pName.find(' '); i != std::string::npos; i = pName.find(' ', i + 1))
+    if (best == std::string::npos ||
+        std::abs(static_cast<float>(i) - pName.size() * 0.5f) < std::abs(static_cast<float>(best) - pName.size() * 0.5f))
+      best = i;
+  if (best != std::string::npos) pCaption->SetText(pName.substr(0, best) + "\n" + pName.substr(best + 1));
+  const float width = pCaption->TextWidth();
+  if (width > room) pCaption->SetScale(pCaption->CurrScale * room / width);
+}
+
+QuestionBox::StateRoom QuestionBox::RoomForState(int pBox) const {
+  const float y = global::StateBoxY(), h = global::ChoiceBoxHeight();
+  TavText* caption = Caption(pBox);
+  if (!bShowCaptions || !caption) return {y, h * kStateShare};
+  // From just above the name to just under the box's top edge.
+  const float top = y + h * 0.5f - h * kStateTopMargin;
+  const float bottom = caption->CurrY + caption->TextHeight() + 2 * global::ScreenScale();
+  const float height = std::min(h * kStateShare, top - bottom);
+  return {(top + bottom) * 0.5f, height};
+}
+
 int QuestionBox::BoxAt(float pX, float pY) {
   int hit = 0;
   for (int n = 1; n <= kBoxes; ++n)
@@ -109,6 +149,10 @@ void QuestionBox::Set(TavObject* pParent) {
   QuestionBoxHeight = panel->CurrHeight();
   mcQuestionBox = panel;
 
+  TavSprite* speaker = Part(this, "QuestionBox: mcButtonSpeak", "ButtonSpeaker", 4, false);
+  speaker->SetWidth(kSpeakerSize * s, true);
+  mcButtonSpeak = speaker;
+
   StateBackWidth = static_cast<int>(boxWidth);
   StateBackHeight = static_cast<int>(global::ChoiceBoxHeight());
   for (int n = 1; n <= kBoxes; ++n) {
@@ -142,10 +186,11 @@ void QuestionBox::Set(TavObject* pParent) {
   mcAnswerBox = bubble;
 
   lblQuestion = Label(this, "QuestionBox: lblQuestion", "center", 3, 100, iQuestionWrap, 0.39f * s);
-  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kWrapChars, 0.29f * s);
+  // The answer fills its bubble in letters a child reads easily.
+  lblAnswer = Label(this, "QuestionBox: lblAnswer", "center", 11, 100, kAnswerWrapChars, kAnswerScale * s);
   for (int n = 1; n <= kBoxes; ++n)
     lblState[static_cast<std::size_t>(n - 1)] =
-        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 14, -1, 0.22f * s);
+        Label(this, "QuestionBox: lblState" + std::to_string(n), "bottom", 2, 15, -1, CaptionScale());
 
   aryChoices.fill(0);
   AnswerChosen = false;
@@ -166,6 +211,11 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
   AddTarget("PlayerCanSelectState-4,.2,linear", false);
   TavText* question = lblQuestion;
   if (question) question->SetVisible(false, true);
+  if (TavSprite* marker = mcChoiceBoxIncorrect) {
+    marker->ClearTarget();
+    marker->SetVisible(false, true);
+  }
+  iMarkedBox = 0;
 
   const std::string questionText = global::GetFromList(pQuestionData, 1, "|");
   const std::string choices = global::GetFromList(pQuestionData, 2, "|");
@@ -174,7 +224,9 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
   const std::string sentence = global::GetFromList(pQuestionData, 5, "|");
   iQuestionType = global::ParseInt(global::GetFromList(pQuestionData, 6, "|"));
   const std::string abbrev = global::GetFromList(pQuestionData, 7, "|");
-  std::array<std::string, kBoxes> names;
+  sQuestionText = questionText;
+  sAnswerSentence = sentence;
+  std::array<std::string, kBoxes>& names = aryNames;
   TavObject* parent = Parent;
   for (int n = 1; n <= kBoxes; ++n) {
     const int id = global::ParseInt(global::GetFromList(choices, n, ","));
@@ -184,13 +236,19 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
 
   tQuestion = pTime * 0.5f;
   const float s = global::ScreenScale();
-  const float restY = global::Y(100) - QuestionBoxHeight * 0.5f + 4 - 0.8f * global::SafeSpaceMarginTop();
+  // The panel rests with its whole top border on the screen, just under the top edge.
+  const float restY =
+      global::Y(100) - QuestionBoxHeight * 0.5f - kPanelTopGap * s - 0.8f * global::SafeSpaceMarginTop();
 
   // The panel slides down from just above the top edge.
   if (TavSprite* panel = mcQuestionBox) {
     panel->SetXY(global::X(50), global::Y(100) + QuestionBoxHeight * 0.5f);
     panel->SetVisible(true, true);
     panel->AddTarget("ShowQuestion," + Num(tQuestion) + ",linear,,," + Num(restY), true);
+  }
+  if (TavSprite* speaker = mcButtonSpeak) {
+    speaker->SetVisible(true, true);
+    PlaceSpeaker();
   }
   if (question) {
     question->SetWordWrap(iQuestionWrap);
@@ -219,7 +277,7 @@ void QuestionBox::ShowQuestion(const std::string& pQuestionData, float pTime) {
       caption->SetVisible(false, true);
       if (bShowCaptions) {
         caption->SetXY(slotX, y + static_cast<float>(StateBackHeight) / -2.1f + 6 * s);
-        caption->SetText(names[static_cast<std::size_t>(n - 1)]);
+        FitCaption(caption, names[static_cast<std::size_t>(n - 1)]);
       }
     }
     if (TavSprite* shadow = Shadow(n)) shadow->SetVisible(false, true);
@@ -259,12 +317,54 @@ void QuestionBox::MakeFlag(const std::string& pAbbrev) {
 
 // ---------------------------------------------------------------- answering
 
+void QuestionBox::Say(const std::string& pText, bool pQueue) {
+  if (TavObject* parent = Parent) parent->Command("sound", "Speak", pText, pQueue ? "Queue" : "", "");
+}
+
+void QuestionBox::ReadAgain() {
+  Say(sQuestionText, false);
+  if (!bShowCaptions) return;
+  for (int n = 1; n <= HighestChoiceShown && n <= kBoxes; ++n) Say(aryNames[static_cast<std::size_t>(n - 1)], true);
+}
+
+bool QuestionBox::OnSpeaker(float pX, float pY) const {
+  TavSprite* speaker = mcButtonSpeak;
+  if (!speaker || !speaker->CurrVisible) return false;
+  // A finger-sized target around the small picture.
+  const float r = std::max(speaker->CurrWidth(), 44 * global::ScreenScale()) * 0.65f;
+  return std::fabs(pX - speaker->CurrX) < r && std::fabs(pY - speaker->CurrY) < r;
+}
+
+void QuestionBox::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!AnswerChosen)
+    for (int n = 1; n <= HighestChoiceShown && n <= kBoxes; ++n)
+      pTargets.push_back({global::StateBoxX(n), global::StateBoxY(), global::ChoiceBoxWidth(), global::ChoiceBoxHeight(),
+                          "Answer " + std::to_string(n)});
+  if (TavSprite* speaker = mcButtonSpeak; speaker && speaker->CurrVisible)
+    pTargets.push_back({speaker->CurrX, speaker->CurrY, speaker->CurrWidth(), speaker->CurrHeight(), "Read Aloud"});
+}
+
+void QuestionBox::PlaceSpeaker() {
+  TavSprite* speaker = mcButtonSpeak;
+  TavSprite* panel = mcQuestionBox;
+  if (!speaker || !panel) return;
+  // A badge on the panel's lower right corner, half over its rim, clear of the question's lines.
+  speaker->SetXY(panel->CurrX + panel->CurrWidth() * kSpeakerInsetX - speaker->CurrWidth() * 0.6f,
+                 panel->CurrY - QuestionBoxHeight * kSpeakerInsetY + speaker->CurrHeight() * 0.38f);
+}
+
 std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   TavObject::TouchEvent(pTouchID, pType, pX, pY);
+  if (pType == 1 && OnSpeaker(pX, pY)) {
+    if (TavObject* parent = Parent) parent->Command("sound", "SoftClick", ".28", "", "");
+    ReadAgain();
+    return "";
+  }
   if (pType != 1 || AnswerChosen) return "";
   const int tapped = BoxAt(pX, pY);
   if (tapped == 0 || tapped > HighestChoiceShown) return "";
   AnswerChosen = true;
+  Say("", false);  // the choice cuts the reading of the question
   int right = 0;
   for (int n = 1; n <= kBoxes; ++n)
     if (aryChoices[static_cast<std::size_t>(n - 1)] == iAnswer) right = n;
@@ -277,6 +377,7 @@ std::string QuestionBox::TouchEvent(int pTouchID, int pType, float pX, float pY)
     marker->SetAlpha(1);
     marker->SetVisible(true, true);
     Blink(marker, correct ? "CorrectChoice" : "IncorrectChoice");
+    if (!correct) iMarkedBox = tapped;
   }
   if (TavObject* parent = Parent)
     parent->Command("QuestionAnswered", correct ? "YES" : "NO", std::to_string(tapped), std::to_string(right),
@@ -292,7 +393,10 @@ void QuestionBox::Blink(TavSprite* pMarker, const std::string& pPrefix) {
   pMarker->ClearTarget();
   for (const std::string& step : {pause, off, pause, on, pause, off, pause, on, pause})
     pMarker->AddTarget(step, false);
-  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,,0", false);
+  // The correct marker fades out; the incorrect one stays on the picked box until the box
+  // leaves, so that the child sees which box was wrong.
+  pMarker->AddTarget(pPrefix + "End,.05,linear,,,,,,," + std::string(pMarker == mcChoiceBoxIncorrect.Get() ? "1" : "0"),
+                     false);
 }
 
 // ---------------------------------------------------------------- what the parent drives
@@ -305,6 +409,11 @@ void QuestionBox::HideBox(int pBox, int pDirection) {
   if (TavSprite* shadow = Shadow(pBox))
     shadow->AddTarget("ShadowUp,.25,linear,,,," + Num(0.4f * fShadowScale) + ",,,0", true);
   if (TavText* caption = Caption(pBox)) caption->SetVisible(false, true);
+  // The incorrect marker leaves with the box it marks.
+  if (TavSprite* marker = mcChoiceBoxIncorrect; marker && iMarkedBox == pBox && marker->CurrVisible) {
+    marker->AddTarget("IncorrectChoiceAway,.6,linear,," + Num(x), true);
+    iMarkedBox = 0;
+  }
 }
 
 void QuestionBox::MoveBoxToCenter(int pBox) {
@@ -348,6 +457,7 @@ void QuestionBox::ShowAnswer(float pX, float pY) {
   bubble->SetVisible(true, true);
   answer->SetVisible(true, true);
   bubble->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
+  Say(sAnswerSentence, false);
   // The sentence fades in with the same step, so that it does not trail its bubble by a frame.
   answer->AddTarget("ShowAnswer,1,easein,,,,,,,1", true);
   bProcessAnswerMove = true;
@@ -366,6 +476,7 @@ void QuestionBox::HideAnswer() {
 void QuestionBox::HideQuestion() {
   if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,.4,easeout,," + Num(-0.55f * flag->CurrWidth()), true);
   if (TavText* question = lblQuestion) question->SetVisible(false, true);
+  if (TavSprite* speaker = mcButtonSpeak) speaker->SetVisible(false, true);
   if (TavSprite* panel = mcQuestionBox)
     panel->AddTarget("HideQuestion," + Num(tQuestion) + ",linear,,," +
                          Num(global::Y(100) + QuestionBoxHeight * 0.5f + 10),
@@ -406,11 +517,16 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
   const std::string& name = pParam1;
   if (name == "ShowQuestion") {
     if (TavText* question = lblQuestion) question->SetVisible(true, true);
+    Say(sQuestionText, false);
     if (TavSprite* flag = mcFlag) flag->AddTarget("FlagHide,1,easein,," + Num(fFlagX), true);
   } else if (name.size() == 10 && name.rfind("ShowState", 0) == 0) {
     StateShown(name[9] - '0');
   } else if (name.rfind("PlayerCanSelectState-", 0) == 0) {
     HighestChoiceShown = global::ParseInt(name.substr(21));
+    // Each name is read as its box takes taps, after the question and the names before it.
+    // Shape questions show no names: reading them would give the answer away.
+    if (bShowCaptions && !AnswerChosen && HighestChoiceShown >= 1 && HighestChoiceShown <= kBoxes)
+      Say(aryNames[static_cast<std::size_t>(HighestChoiceShown - 1)], true);
   } else if (name == "MoveBoxToCenter") {
     bProcessBoxMove = false;
     // The caption lands with its box (its frame step may have run before the box's last one).
@@ -426,7 +542,7 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
     if (TavText* answer = lblAnswer) answer->SetVisible(false, true);
   } else if (name == "CorrectChoiceEnd") {
     if (TavSprite* marker = mcChoiceBoxCorrect) marker->SetVisible(false, true);
-  } else if (name == "IncorrectChoiceEnd") {
+  } else if (name == "IncorrectChoiceAway") {
     if (TavSprite* marker = mcChoiceBoxIncorrect) marker->SetVisible(false, true);
   } else if (name.find("StatePropel") != std::string::npos) {
     // The state has been thrown out of its box: its shadow shrinks and fades.
@@ -440,6 +556,7 @@ std::string QuestionBox::Command(const std::string& pCommand, const std::string&
 
 void QuestionBox::Update() {
   TavObject::Update();
+  PlaceSpeaker();  // it rides on the panel as the panel slides
   if (bProcessBoxMove) {
     TavSprite* box = Box(MovingBox);
     if (TavText* caption = Caption(MovingBox); caption && box) caption->SetXY(box->CurrX, caption->CurrY);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quiz question of the stacking game: a panel that slides down from the top edge with the
 // question, four answer boxes in a row beneath it (with the states' names under them unless
@@ -24,6 +25,7 @@ class QuestionBox : public TavObject {
   Ref<TavSprite> mcChoiceBoxIncorrect;
   Ref<TavSprite> mcAnswerBox;
   Ref<TavSprite> mcFlag;  // only while a flag question is up
+  Ref<TavSprite> mcButtonSpeak;  // the small speaker on the panel: reads the question again
   Ref<TavText> lblQuestion;
   Ref<TavText> lblAnswer;
   std::array<Ref<TavText>, kBoxes> lblState;  // the names under the boxes
@@ -43,6 +45,7 @@ class QuestionBox : public TavObject {
   float fShadowScale = 1;
   float fFlagX = 0, fFlagY = 0;
   int iQuestionType = 0;  // the type of the question shown (10: a flag question)
+  int iMarkedBox = 0;  // the box the incorrect marker stays on until it leaves (0: none)
   int iQuestionWrap = 38;  // the question's wrap width in characters, fewer on a narrowed panel
 
   using TavObject::Set;
@@ -53,6 +56,12 @@ class QuestionBox : public TavObject {
   void ShowAnswer(float pX, float pY);
   void HideAnswer();
   void HideQuestion();
+  // Reads the question aloud again, then the names of the boxes that are in.
+  void ReadAgain();
+  // Whether the point is on the speaker button of the panel.
+  bool OnSpeaker(float pX, float pY) const;
+  // The boxes that take a tap now, then the speaker.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
 
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
@@ -68,12 +77,27 @@ class QuestionBox : public TavObject {
   // How wide the box pictures are drawn: the answer box width, less on a screen so slim that
   // the row would not fit in the game area.
   static float BoxPictureWidth();
+  // The scale of the names under the boxes: readable by a child on every screen.
+  static float CaptionScale();
+  // Where a state shape stands in box n (1..4) of the question shown: the centre height and
+  // the tallest it may be, above the box's name when names are shown.
+  struct StateRoom {
+    float centreY, height;
+  };
+  StateRoom RoomForState(int pBox) const;
 
  private:
+  void Say(const std::string& pText, bool pQueue);
+  void PlaceSpeaker();
+  std::string sQuestionText;
+  std::string sAnswerSentence;
+  std::array<std::string, kBoxes> aryNames;
+
   TavSprite* Box(int pBox) const;
   void FitBoxPicture(TavSprite* pPicture);
   TavSprite* Shadow(int pBox) const;
   TavText* Caption(int pBox) const;
+  void FitCaption(TavText* pCaption, const std::string& pName);
   void StateShown(int pBox);
   void Blink(TavSprite* pMarker, const std::string& pPrefix);
   void RemoveFlag();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capital Drop played headless on the real game by a named player: states and capital boxes
 // drop onto the turning gears and ride them down, a state and its capital tapped one after the
 // other are thrown off and score, taps that do not pair up only move the first tap, a state
@@ -6,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "bonus/BonusGameCapital.h"
 #include "framework/global.h"
+#include "physics/CapitalBox.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"
@@ -18,13 +21,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens Capital Drop and picks the level on its popup.
 BonusGameCapital* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -46,11 +43,7 @@ bool WaitForPlay(GameHarness& game, BonusGameCapital* p) {
   return game.StepUntil([&] { return p->GameStarted; }, 60 * 8);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "capitaldrop-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("capitaldrop-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
@@ -198,4 +191,61 @@ TEST(CapitalDropScenario, TheGearsSpeedUpOnePercentAnObjectUpToTheLevelsLimit) {
   for (int i = 0; i < 200; ++i) p->NextObject(true);
   EXPECT_FLOAT_EQ(p->GearSpeed, 198);
   EXPECT_FLOAT_EQ(p->StateDelay, 1.4f);
+}
+
+// Left alone, the game keeps every state that lies low supplied with its capital: each one gets
+// its box by the next drop (at most the level's delay of 7.2 s), and no box is ever built for
+// no state at all.
+TEST(CapitalDropScenario, EveryLowStateGetsItsOwnCapitalAndNoBoxIsBlank) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  TavPhysics* world = p->mcPhysics;
+  // A state lying low without its capital, so the next drop must be its box.
+  ::State* low = world->BuildState(13, global::X(70), global::Y(30), 0, true, p->StateMaxWidth, p->StateMaxHeight);
+  ASSERT_NE(low, nullptr);
+  std::map<int, int> lowSince;  // state ID -> the frame it was first seen low without its capital
+  constexpr int kLimit = static_cast<int>((7.2f + 0.5f) * 60);
+  int lowStatesServed = 0;
+  for (int frame = 0; frame < 60 * 20 && !p->IsGameOver; ++frame) {
+    game.Step();
+    for (const auto& r : world->aryCapitals) {
+      CapitalBox* box = r;
+      if (!box) continue;
+      ASSERT_GE(box->StateID, 1) << "frame " << frame;
+      ASSERT_LE(box->StateID, 50) << "frame " << frame;
+      ASSERT_TRUE(box->lblCapital && !box->lblCapital->GetText().empty()) << "frame " << frame;
+    }
+    const std::string caps = "," + world->CapitalsOnScreen() + ",";
+    const std::string lows = world->StateIDsOnScreen(0.56f * global::GameHeight());
+    std::map<int, int> still;
+    for (int n = 1; n <= global::ListSize(lows, ","); ++n) {
+      const int id = global::ParseInt(global::GetFromList(lows, n, ","), 0);
+      if (caps.find("," + std::to_string(id) + ",") != std::string::npos) continue;
+      const int since = lowSince.count(id) ? lowSince[id] : frame;
+      ASSERT_LT(frame - since, kLimit) << "state " << id << " has waited for its capital too long";
+      still[id] = since;
+    }
+    for (const auto& [id, since] : lowSince)
+      if (!still.count(id)) ++lowStatesServed;
+    lowSince = still;
+  }
+  EXPECT_GE(lowStatesServed, 1);
+}
+
+// The best is stored the moment the game ends, so the back key pressed at once loses nothing.
+TEST(CapitalDropScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  p->Score = 4;
+  p->Command("PHYSICS-StateDestroyed", "Ohio", "", "", "");
+  ASSERT_TRUE(p->IsGameOver);
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScoreCapitalDrop", "1", "", "", ""), "4");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question choices screen, headless on the real game: the check marks show the player's
 // stored choices, taps check and uncheck categories but never leave fewer than two, Save
 // appears with the first tap and stores the 20-character choices so the question generator
@@ -23,13 +24,7 @@ namespace {
 constexpr const char* kAllOn = "XXXXXXXXXXXXXXXXXXXX";
 constexpr const char* kCapitalsAndFlags = "X      XXXXXXXXXXXXX";
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Choose Questions";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Choose Questions"); }
 
 // Runs the game past the splash until the screen is built and faded up, for player 2 ("Rosa")
 // with the given stored choices ("" keeps the default).
@@ -44,17 +39,7 @@ ChooseQuestions* Open(GameHarness& game, const std::string& choices = "") {
   return dynamic_cast<ChooseQuestions*>(driver->CurrentScreen.Get());
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 // The categories whose marks show, as the choices text would write them (8 characters).
 std::string Marks(const ChooseQuestions& screen) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's command vocabulary in the running game: what a fresh installation answers, a
 // player's life told as commands (choosing, naming, collecting, scoring, switching settings,
 // being deleted), the store reached from deep in the tree and on disk at once, the question

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown and the bonus-game buttons in the whole game, headless: a screen that runs
 // "Ready", "Set", "Go" the way the stacking game does (each word thrown into the physics world
 // when it reports, the next one started), with the voices and the whoosh at their times, the

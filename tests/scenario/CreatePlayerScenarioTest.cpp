@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-player screen in the running game, headless on a fixed 60 fps clock: the plate and
 // the drum of states on the screen, a name typed through the platform's text input (and one
 // finished on the platform's own keyboard), its length, Save appearing and hiding, taps and
@@ -20,12 +21,7 @@
 
 namespace {
 
-HarnessOptions Size(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
-}
+HarnessOptions Size(int w, int h) { return HarnessOptions::Sized(w, h, ""); }
 
 // The game with the new-player screen for profile 3 fully built and its cross-fade over.
 class NewPlayerGame {

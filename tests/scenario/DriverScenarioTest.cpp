@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver headless on a fixed 60 fps clock: the splash, the cross-fade to the next screen,
 // interrupted cross-fades, the hand-over slot, the letterbox and the touch offset.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit-players screen, headless on the real game: one row per player with the player's
 // state and never the guest, "no active players" when there is nobody, removing a player only
 // after "Yes" in the popup (which owns the touches while it is shown), the store cleared for
@@ -18,13 +19,7 @@ namespace {
 
 struct Player { int profile; const char* name; int state; };
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Edit Players";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Edit Players"); }
 
 // Creates the players as the new-player screen would, makes `current` the current profile,
 // and runs the game until the edit-players screen is up with every row shown.
@@ -50,17 +45,7 @@ std::string ShotPath(const std::string& name) {
   return (folder / (name + ".png")).string();
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 // Answers the open confirmation popup and lets it fade away.
 void Answer(GameHarness& game, EditPlayers* screen, const std::string& answer) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects and the bonus games' furniture inside the whole game, headless: the splash rains
 // red, white and blue stars in three columns; on the stacking stage the pedestal rises with the
 // player's name under the checkered line and a finished tower gets its shower and star fall; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash cards, headless on the real game: stepping through the fifty states with wrap-around,
 // what each card says (read against the state table), that every text stays in its place on the
 // card, the flag zoom, the hand-over of the character to My States, touches before the card is
@@ -45,18 +46,7 @@ Flashcards* OpenCards(GameHarness& game, const std::string& pState = "") {
 }
 
 // Taps at a point the way a player's finger does, through the mouse.
-void Tap(GameHarness& game, float pX, float pY) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
-                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
-                                     std::to_string(pY) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float pX, float pY) { ScriptedTap(game, pX, pY); }
 
 std::string Fact(GameHarness& game, int pState, const char* pField) {
   return game.Driver()->Command("StateData", std::to_string(pState), pField, "", "");
@@ -129,8 +119,12 @@ TEST(FlashcardsScenario, EveryCardShowsItsStatesFacts) {
     const std::string landmarks = Fact(game, id, "landmarks");
     EXPECT_EQ(global::ListSize(cards->lblLandmarks->GetText(), ", "), global::ListSize(landmarks, ","));
 
-    const bool canada = Fact(game, id, "bordercanada") == "YES", mexico = Fact(game, id, "bordermexico") == "YES";
+    // A border with Canada only in the Great Lakes is a border too, marked "(by water)".
+    const bool water = Fact(game, id, "bordercanadawater") == "YES";
+    const bool canada = Fact(game, id, "bordercanada") == "YES" || water;
+    const bool mexico = Fact(game, id, "bordermexico") == "YES";
     EXPECT_EQ(cards->mcCheckCanada && cards->mcCheckCanada->CurrVisible, canada);
+    EXPECT_EQ(cards->lblCanadaByWater && cards->lblCanadaByWater->CurrVisible, water);
     EXPECT_EQ(cards->mcCheckMexico && cards->mcCheckMexico->CurrVisible, mexico);
 
     ASSERT_NE(cards->mcFlag.Get(), nullptr);
@@ -151,11 +145,12 @@ TEST(FlashcardsScenario, TheTellingCards) {
   };
   const Case cases[] = {
       {"1", "Tennessee, Georgia, Florida, Mississippi", "Tuscaloosa", nullptr, false, false},
-      {"2", "", "Fairbanks", "Denali National Park, Mount McKinley, Glacier Bay National Park", true, false},
+      {"2", "", "Fairbanks", "Denali National Park, Denali (Mount McKinley), Glacier Bay National Park", true, false},
       {"11", "", "Kahului", "Hawaiʻi Volcanoes National Park, Pearl Harbor, Diamond Head", false, false},
       {"16", nullptr, "Lawrence", "", false, false},
       {"17", nullptr, "Frankfort", nullptr, false, false},
-      {"23", nullptr, "Saint Paul", "", true, false},
+      {"22", "Ohio, Indiana, Wisconsin", "Flint", "", true, false},  // Canada across the lakes
+      {"23", "Wisconsin, Iowa, South Dakota, North Dakota", "Bloomington", "", true, false},
       {"39", "Massachusetts, Connecticut", "Providence", "", false, false},
       {"43", nullptr, "Fort Worth", nullptr, false, true},
   };
@@ -175,6 +170,15 @@ TEST(FlashcardsScenario, TheTellingCards) {
     }
     EXPECT_EQ(cards->mcCheckCanada && cards->mcCheckCanada->CurrVisible, c.canada);
     EXPECT_EQ(cards->mcCheckMexico && cards->mcCheckMexico->CurrVisible, c.mexico);
+    // One city is shown once, whichever way it is spelled.
+    EXPECT_EQ(Count(cities, "Saint Paul") + Count(cities, "St. Paul"), c.state == std::string("23") ? 1 : 0) << cities;
+    const bool water = std::string(c.state) == "22";
+    EXPECT_EQ(cards->lblCanadaByWater && cards->lblCanadaByWater->CurrVisible, water);
+    if (water) {
+      EXPECT_EQ(cards->lblCanadaByWater->GetText(), "(by water)");
+      game.Step(1, true);
+      EXPECT_TRUE(game.Engine().SaveScreenshot(std::string(FIFTYUP_TEST_TOOL_DIR) + "/flashcard-michigan.png"));
+    }
   }
 }
 
@@ -343,6 +347,42 @@ TEST(FlashcardsScenario, Shots) {
       EXPECT_TRUE(game.Engine().SaveScreenshot(
           (std::filesystem::path(dir) / ("flashcard-" + std::string(state) + "-" + size + ".png")).string()));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Prev and Next arrows are drawn at full strength (they are always there to tap), and a
+// flag lies on a thin dark frame a few pixels wider than itself, so that a white field (Texas,
+// Alabama) does not melt into the white card; the frame follows the flag when it zooms.
+TEST(FlashcardsScenario, ArrowsAtFullStrengthAndFlagsFramed) {
+  for (const char* id : {"43", "1"}) {  // Texas, Alabama
+    GameHarness game;
+    Flashcards* cards = OpenCards(game, id);
+    ASSERT_NE(cards, nullptr);
+    game.Step(90);
+    for (Button* b : {cards->mcButtonPrev.Get(), cards->mcButtonNext.Get()}) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_GE(b->mcButton->RealAlpha(), 0.95f) << b->GetText();
+    }
+    TavSprite* flag = cards->mcFlag;
+    TavSprite* border = cards->mcFlagBorder;
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(border, nullptr);
+    const float edge = 2 * global::ScreenScale();
+    auto framed = [&] {
+      EXPECT_TRUE(border->CurrVisible);
+      EXPECT_NEAR(border->CurrX, flag->CurrX, 0.5f);
+      EXPECT_NEAR(border->CurrY, flag->CurrY, 0.5f);
+      EXPECT_NEAR(border->CurrWidth(), flag->CurrWidth() + 2 * edge, 0.5f);
+      EXPECT_NEAR(border->CurrHeight(), flag->CurrHeight() + 2 * edge, 0.5f);
+    };
+    framed();
+    cards->TouchEvent(0, 1, flag->CurrX, flag->CurrY);
+    game.Step(40);
+    framed();
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame-times record: one CSV row per frame with the screen shown and what the frame cost.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information screen, headless on the real game: the version from the driver beside the
 // logo, four credit sections inside their frame on a tablet and a tall phone, the credits
 // naming what the game is built from, the cross-fade leaving the credits to their own fade,
@@ -15,13 +16,7 @@
 
 namespace {
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Info";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Info"); }
 
 // Runs the game past the splash until the information screen is up and its credits shown.
 Info* OpenInfo(GameHarness& game) {
@@ -35,17 +30,7 @@ std::vector<TavText*> CreditTexts(Info* info) {
           info->lblBetaTesters, info->lblBetaTestersValue, info->lblMoreInfo, info->lblMoreInfoValue};
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 TEST(InfoScenario, TheCreditsSitInsideTheirFrameOnATabletAndATallPhone) {
   struct Size { int width, height; };
@@ -69,9 +54,10 @@ TEST(InfoScenario, TheCreditsSitInsideTheirFrameOnATabletAndATallPhone) {
     for (TavText* text : CreditTexts(info)) {
       ASSERT_NE(text, nullptr);
       EXPECT_FLOAT_EQ(text->RealAlpha(), 1) << text->GetText();
-      // Anchored at their tops, one under another, the last line still above the frame's foot.
+      // Anchored at their tops, one under another, the last line still inside the frame's
+      // rim (about a sixteenth of the box's height at the foot).
       EXPECT_LT(text->CurrY, previousTop) << text->GetText();
-      EXPECT_GT(text->CurrY - text->TextHeight(), boxBottom) << text->GetText();
+      EXPECT_GT(text->CurrY - text->TextHeight(), boxBottom + 0.06f * box->CurrHeight()) << text->GetText();
       const float width = text->CurrWidth() / text->CurrHeight() * text->TextHeight();
       EXPECT_LE(width, 0.9f * info->fWidth + 0.5f) << text->GetText();
       previousTop = text->CurrY;
@@ -99,8 +85,11 @@ TEST(InfoScenario, TheCreditsNameWhatTheGameIsBuiltFrom) {
   for (TavText* text : CreditTexts(info)) all += text->ShownText() + "\n";
   for (const char* name : {"Anton", "Liberation Sans", "OFL", "U.S. Census Bureau", "us-atlas", "Wikimedia Commons",
                            "region-flags", "South Dakota", "CC BY-SA 3.0", "Festival", "flite", "SDL2", "Box2D",
-                           "SQLite", "libcurl"})
+                           "SQLite", "FluidR3", "MIT"})
     EXPECT_NE(all.find(name), std::string::npos) << name;
+  // The credits thank what the game is built from, in words a parent can read: no file names
+  // a player cannot open, and no library the game does not use (it makes no web requests).
+  for (const char* absent : {".md", "libcurl"}) EXPECT_EQ(all.find(absent), std::string::npos) << absent;
   // Each credit text shows whole: none is cut by its character limit.
   for (TavText* text : CreditTexts(info)) EXPECT_EQ(text->ShownText(), text->GetText());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructions popup in the running game, headless on a fixed 60 fps clock, made by a
 // screen in its set-up as the games do, so that it fades in with the screen. "OK" and "Don't
 // Show Again" close it once however often they are tapped; "Don't Show Again" reaches the
@@ -73,10 +74,7 @@ void RegisterBench() {
 
 HarnessOptions Options(int w, int h) {
   RegisterBench();
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
+  return HarnessOptions::Sized(w, h, "");
 }
 
 // The real game with player 1 chosen, on the bench showing one game's instructions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study hub, headless on the real game: its parts and their places, taps on the map and the
 // card (and their captions) and outside them, the map winning where both areas meet, the Main
 // Menu button and the back key.
@@ -23,18 +24,7 @@ Learn* OpenLearn(GameHarness& game) {
   return learn;
 }
 
-void Tap(GameHarness& game, float pX, float pY) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
-                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
-                                     std::to_string(pY) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float pX, float pY) { ScriptedTap(game, pX, pY); }
 
 TEST(LearnScenario, TheMapAndTheCardSitAboveTheirCaptions) {
   GameHarness game;

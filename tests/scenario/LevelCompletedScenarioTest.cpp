@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-completed panel over a real stacking game: the figures and the 60 % rule, the draw
 // of a state not yet earned recorded at once, the roulette stopping on it, the worried state
 // and its bubble when too few answers were right, the funny face after the roulette, and the
@@ -18,13 +19,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Opens the stacking game for player 3 with the first pAchieved states earned, and wins the
 // level at once with pRight of pAsked answers right.
@@ -46,21 +41,31 @@ LevelCompleted* WinLevel(GameHarness& game, int pRight, int pAsked, int pAchieve
   return sg->mcLevelCompleted;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("stackgame-gallery"); }
 
 TEST(LevelCompletedFigures, PerMilleAndTheShownPercentage) {
   struct Case { int right, asked; float perMille; const char* shown; };
-  const Case cases[] = {{3, 5, 600.0f, "60.0%"}, {5, 9, 555.6f, "55.5%"}, {2, 3, 666.7f, "66.6%"},
-                        {7, 7, 1000.0f, "100.0%"}, {0, 4, 0.0f, "0.0%"}, {1, 8, 125.0f, "12.5%"}};
+  // The shown percentage is rounded to a tenth, not cut.
+  const Case cases[] = {{3, 5, 600.0f, "60.0%"}, {5, 9, 555.6f, "55.6%"}, {2, 3, 666.7f, "66.7%"},
+                        {7, 7, 1000.0f, "100.0%"}, {0, 4, 0.0f, "0.0%"}, {1, 8, 125.0f, "12.5%"},
+                        {5, 11, 454.5f, "45.5%"}, {1, 3, 333.3f, "33.3%"}, {1, 7, 142.9f, "14.3%"}};
   for (const Case& c : cases) {
     const float p = LevelCompleted::PerMille(c.right, c.asked);
     EXPECT_NEAR(p, c.perMille, 0.01f) << c.right << "/" << c.asked;
     EXPECT_EQ(LevelCompleted::PercentText(p), c.shown) << c.right << "/" << c.asked;
   }
+}
+
+// A level without a state says so for a child: how many right answers out of those asked
+// would have won one (the 60 % rule itself is unchanged).
+TEST(LevelCompletedFigures, WhatANotEarnedLevelSays) {
+  struct Case { int asked, toEarn; };
+  for (const Case c : {Case{10, 6}, Case{11, 7}, Case{5, 3}, Case{9, 6}, Case{3, 2}, Case{1, 1}, Case{7, 5}}) {
+    EXPECT_EQ(LevelCompleted::RightAnswersToEarn(c.asked), c.toEarn) << c.asked;
+    EXPECT_GE(LevelCompleted::PerMille(c.toEarn, c.asked), 600.0f) << c.asked;
+    EXPECT_LT(LevelCompleted::PerMille(c.toEarn - 1, c.asked), 600.0f) << c.asked;
+  }
+  EXPECT_EQ(LevelCompleted::NotEarnedText(10), "Answer 6 of 10 right\nto win a state.\nKeep trying!");
 }
 
 TEST(LevelCompletedScenario, SixtyPercentEarnsAStateRecordedAtOnceAndTheRouletteStopsOnIt) {
@@ -86,6 +91,10 @@ TEST(LevelCompletedScenario, SixtyPercentEarnsAStateRecordedAtOnceAndTheRoulette
     EXPECT_EQ(panel->aryStates[0]->StateID, panel->iDrawnState);
     EXPECT_EQ(panel->mcBanner.Get() != nullptr, c.earned);
     EXPECT_EQ(panel->mcQuoteBox.Get() != nullptr, !c.earned);
+    EXPECT_EQ(panel->lblLevelCompleted->GetText(), c.earned ? "Level Completed!" : "Almost!");
+    if (!c.earned) {
+      EXPECT_EQ(panel->lblNotEarned->GetText(), LevelCompleted::NotEarnedText(c.asked));
+    }
     game.Step(60 * 10);
     EXPECT_TRUE(panel->ButtonsShowing);
     if (c.earned) {

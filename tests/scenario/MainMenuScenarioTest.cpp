@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home screen, headless on the real game: what it builds for a fresh installation, the
 // guest and a named player, where its buttons go, its layout, the logo's fixed body, the back key.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map It played headless on the real game by a named player: a tap on the asked state's place
 // puts it on the map and scores, a tap elsewhere costs a strike and shows the right place, taps
 // off the map are not judged, three strikes end the game with the result and the best score,
@@ -19,13 +20,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 ("MILO") current and opens Map It for him.
 BonusGameMapIt* OpenGame(GameHarness& game, bool pInstructions = false) {
@@ -60,11 +55,7 @@ void TapWrong(GameHarness& game, BonusGameMapIt* m) {
   Tap(game, m->StateRealX + m->StateWidth * m->fTapBuffer / 2 + 2, m->StateRealY);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "mapit-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("mapit-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
@@ -74,6 +65,35 @@ std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string
 std::string Text(const Ref<TavText>& pLabel) { return pLabel ? pLabel->GetText() : "<none>"; }
 
 }  // namespace
+
+// At the sizes of a tablet, a phone, a laptop, a monitor and a small phone the map lies
+// under the title banner, the state box and its name under the map (no coast hidden), and
+// the score and best keep off the banner.
+TEST(MapItScenario, TheMapTheTitleAndTheStateBoxKeepApart) {
+  struct Case { int w, h; };
+  for (const Case c : {Case{768, 1024}, Case{1080, 2340}, Case{1366, 768}, Case{2560, 1440}, Case{480, 800}}) {
+    SCOPED_TRACE(Size(c.w, c.h));
+    GameHarness game(Screen(c.w, c.h));
+    BonusGameMapIt* m = OpenGame(game);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(WaitForQuestion(game, m));
+    TavSprite* banner = m->mcPageHeader->mcPageHeader;
+    const float bannerBottom = banner->CurrY - banner->CurrHeight() / 2;
+    const float bannerLeft = banner->CurrX - banner->CurrWidth() / 2, bannerRight = banner->CurrX + banner->CurrWidth() / 2;
+    EXPECT_LE(m->MapTop(), bannerBottom);
+    EXPECT_NEAR(m->mcMap->CurrX, global::X(50), 0.5f);
+    EXPECT_LE(m->mcMap->CurrWidth(), global::GameWidth() + 0.5f);
+    TavSprite* box = m->mcStateBox;
+    EXPECT_LE(box->CurrY + box->CurrHeight() / 2, m->MapBottom());
+    EXPECT_GE(m->lblStateName->CurrY - m->lblStateName->TextHeight() / 2,
+              m->lblInstructions->CurrY + m->lblInstructions->TextHeight() / 2 - 1);
+    for (TavText* t : {m->lblScoreLabel.Get(), m->lblScore.Get(), m->lblScoreBestLabel.Get(), m->lblScoreBest.Get()}) {
+      const bool beside = t->CurrX + t->TextWidth() / 2 <= bannerLeft || t->CurrX - t->TextWidth() / 2 >= bannerRight;
+      const bool below = t->CurrY + t->TextHeight() / 2 <= bannerBottom + 3 * global::ScreenScale();
+      EXPECT_TRUE(beside || below) << t->GetText();
+    }
+  }
+}
 
 TEST(MapItScenario, ARightTapPutsTheStateOnItsPlaceAndAWrongOneCostsAStrike) {
   struct Case { int w, h; };
@@ -260,4 +280,23 @@ TEST(MapItScenario, TheInstructionsComeFirstWhenAskedFor) {
   m->Command("FadeDownInstructions");
   EXPECT_TRUE(m->GameStartedCalled);
   ASSERT_TRUE(WaitForQuestion(game, m));
+}
+
+// The best is stored the moment the game ends, so the back key pressed at once loses nothing.
+TEST(MapItScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameMapIt* m = OpenGame(game);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(WaitForQuestion(game, m));
+  TapRight(game, m);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitForQuestion(game, m)) << i;
+    TapWrong(game, m);
+  }
+  ASSERT_TRUE(game.StepUntil([&] { return m->IsGameOver; }, 60 * 8));
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScoreMapIt", "", "", "", ""), "1");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection map, headless on the real game: a new player's empty map with locked bonus
 // buttons and greetings, earned states at their places on the map and at their sizes, the
 // intervals at which they appear, the handed-over character taken once and flown to its place
@@ -18,6 +19,7 @@
 #include "framework/global.h"
 #include "physics/State.h"
 #include "shell/Main.h"
+#include "shell/PageHeader.h"
 #include "shell/TouchScript.h"
 #include "study/BonusGameButton.h"
 #include "support/GameHarness.h"
@@ -53,18 +55,7 @@ MyStates* OpenMap(GameHarness& game, const std::string& pData1 = "") {
   return map;
 }
 
-void Tap(GameHarness& game, float pX, float pY) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(pX) + " " + std::to_string(pY) +
-                                     "\n" + std::to_string(now + 1) + " up " + std::to_string(pX) + " " +
-                                     std::to_string(pY) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float pX, float pY) { ScriptedTap(game, pX, pY); }
 
 float Fact(GameHarness& game, int pState, const char* pField) {
   return global::ParseFloat(game.Driver()->Command("StateData", std::to_string(pState), pField, "", ""));
@@ -95,7 +86,8 @@ void ExpectAtMapPlaces(GameHarness& game, MyStates* map) {
     EXPECT_NEAR(s->CurrY, map->iMapY + Fact(game, id, "mapy") * k, 0.01f);
     EXPECT_NEAR(s->CurrRot, id == 2 ? 45 : 0, 0.01f);
     const float factor = id == 2 ? 73 : id == 11 ? 220 : 155;
-    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, "scale"), 1e-4f);
+    // Alaska and Hawaii keep to their insets' corners; the others are at their true sizes.
+    EXPECT_NEAR(s->CurrScaleX, factor * k * 2.02f / Fact(game, id, id == 2 || id == 11 ? "insetscale" : "scale"), 1e-4f);
     EXPECT_EQ(s->Parent.Get(), map);
     EXPECT_EQ(s->MapPositionX, s->CurrX);
   }
@@ -352,6 +344,7 @@ TEST(MyStatesTaps, SelectingTheBannerAndTheNorthEastPanel) {
   EXPECT_EQ(facts[0], "This is Ohio.");
   EXPECT_EQ(facts[3], "Its nickname is \"The Buckeye State\".");
   EXPECT_EQ(facts[4].rfind("Ohio shares a border with ", 0), 0u);
+  EXPECT_EQ(facts.back(), "Ohio shares a border with Canada in the Great Lakes.");  // across Lake Erie
   // Another state waits; the banner brings Ohio home.
   Tap(game, texas->MapPositionX, texas->MapPositionY);
   EXPECT_EQ(map->mcSelectedState.Get(), ohio);
@@ -434,6 +427,34 @@ TEST(MyStatesLeaving, ButtonsAndTheBackKey) {
 
 // The flash card's small map opens the study map: the card's character flies from the card
 // into its place among the fifty, first of all.
+// While a handed-over state is still on its way to its place the back key does nothing, as
+// taps do; once it has landed the back key leaves.
+TEST(MyStatesHandOver, TheBackKeyWaitsUntilTheHandedOverStateHasLanded) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {5, 43});
+  Main* driver = game.Driver();
+  ::State* earned = NewObject<::State>("Test: Earned");
+  earned->Set(driver, 43);
+  earned->SetXY(100, 150);
+  driver->PutObject(earned);
+  driver->Command("NewScreen", "My States", "next", "", "");
+  auto* map = dynamic_cast<MyStates*>(driver->CurrentScreen.Get());
+  ASSERT_NE(map, nullptr);
+  game.Step(30);
+  driver->TouchEvent(-1, 10, 0, 0);  // still waiting to fly
+  EXPECT_FALSE(map->bExiting);
+  ASSERT_TRUE(game.StepUntil([&] { return map->FlyingHandOver(); }, 240));
+  driver->TouchEvent(-1, 10, 0, 0);  // in the air
+  EXPECT_FALSE(map->bExiting);
+  game.Step(60);
+  EXPECT_EQ(driver->CurrentScreenName, "My States");
+  ASSERT_TRUE(game.StepUntil([&] { return !map->FlyingHandOver() && !map->WaitingForHandOver(); }, 240));
+  EXPECT_EQ(map->aryStates[43].Get(), earned);
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "Main Menu"; }, 120));
+}
+
 TEST(MyStatesHandOver, TheFlashCardsCharacterFliesOntoTheStudyMap) {
   GameHarness game;
   ToMainMenu(game);
@@ -490,6 +511,36 @@ TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
     before = header->GetCurrentTime();
   }
   EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
+}
+
+// The longest name a player can make (14 letters) shows whole in the header, inside the
+// banner's plate (a title too long for it shrinks to fit) on every screen.
+TEST(MyStatesHeader, ALongNameShowsWholeInsideTheBanner) {
+  struct Case { int w, h; };
+  for (const Case c : {Case{768, 1024}, Case{1080, 2340}, Case{1366, 768}, Case{480, 800}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    for (const std::string name : {"Rosa", "Maximilianusss"}) {
+      HarnessOptions o;
+      o.width = c.w;
+      o.height = c.h;
+      GameHarness game(o);
+      ToMainMenu(game);
+      Player(game, {}, name);
+      MyStates* map = OpenMap(game);
+      ASSERT_NE(map, nullptr);
+      TavText* title = map->mcPageHeader->lblHeader;
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetText(), name + "'s States");
+      EXPECT_EQ(title->lblText->ShownCharacters(), static_cast<int>(title->GetText().size())) << name;
+      const float width = title->CurrWidth() / title->CurrHeight() * title->TextHeight();
+      // The plate in the middle of the banner, between the ribbon ends, is about 0.6 of it.
+      EXPECT_LE(width, 0.6f * map->mcPageHeader->mcPageHeader->CurrWidth() + 0.5f) << name;
+      if (name != "Rosa" && c.w == 768) {
+        game.Step(1, true);
+        EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / "long-name-768x1024.png").string()));
+      }
+    }
+  }
 }
 
 }  // namespace

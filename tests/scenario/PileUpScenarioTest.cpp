@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pile Up played headless on the real game by a named player: the level chosen in the popup
 // sets how many states wait on the pile and how fast new ones drop; the caption names a state
 // on the screen, the right one goes and a wrong one blinks the meant one; clearing the screen
@@ -20,13 +21,7 @@ namespace {
 constexpr int kProfile = 2;
 constexpr int kFps = 60;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 2 ("ROSA") current and opens Pile Up for her without the instructions.
 BonusGamePile* OpenGame(GameHarness& game) {
@@ -61,11 +56,7 @@ std::string OtherStateOnScreen(BonusGamePile* p) {
   return "";
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "pileup-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("pileup-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
@@ -230,5 +221,59 @@ TEST(PileUpScenario, WarningColoursRunFromRedThroughYellowBackToRed) {
     EXPECT_FLOAT_EQ(rgb[0], c.r) << c.count;
     EXPECT_FLOAT_EQ(rgb[1], c.g) << c.count;
     EXPECT_FLOAT_EQ(rgb[2], 0) << c.count;
+  }
+}
+
+// The best time is stored the moment the game is won, so the back key pressed at once loses
+// nothing.
+TEST(PileUpScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGamePile* p = OpenGame(game);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+  game.Step(kFps * 2 + 5);
+  for (int taps = 0; !p->IsGameOver && taps < 60; ++taps) {
+    TapState(p, p->sStateNameToTap);
+    game.Step();
+  }
+  ASSERT_TRUE(p->IsGameOver);
+  ASSERT_TRUE(p->PlayerWins);
+  const int seconds = p->Seconds;
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScorePileUp", "1", "", "", ""), std::to_string(seconds));
+}
+
+// The caption never asks for a state that has left the world: a named state thrown out (a
+// ghost flying off) or fallen off the screen gives way to another one on screen at once.
+TEST(PileUpScenario, TheNamedStateIsReplacedAsSoonAsItLeavesTheWorld) {
+  for (const bool thrown : {true, false}) {
+    SCOPED_TRACE(thrown ? "thrown out" : "fallen off");
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    game.Step(kFps);
+    TavPhysics* world = p->mcPhysics;
+    const std::string named = p->sStateNameToTap;
+    ::State* gone = nullptr;
+    for (const Ref<::State>& s : world->aryStates)
+      if (s && s->name == named) gone = s;
+    ASSERT_NE(gone, nullptr);
+    if (thrown) {
+      TavPhysics::MakeGhost(gone);
+      world->PropelObject(gone);
+    } else {
+      gone->SetXY(gone->CurrX, -global::GameHeight());  // below the stage: the world lets it go
+    }
+    ASSERT_TRUE(game.StepUntil([&] { return p->sStateNameToTap != named; }, kFps / 2));
+    EXPECT_FALSE(p->IsGameOver);
+    EXPECT_EQ(p->mcStateToClickBox->GetText(), "Tap " + p->sStateNameToTap);
+    bool live = false;
+    for (const Ref<::State>& s : world->aryStates)
+      if (s && s->name == p->sStateNameToTap && !s->IsGhost && !s->DestroyMe) live = true;
+    EXPECT_TRUE(live) << p->sStateNameToTap;
   }
 }

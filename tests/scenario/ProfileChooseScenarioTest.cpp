@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile choice in the running game, headless on a fixed 60 fps clock: the seven rows
 // with their stored names and states, where each row leads, the guest starting afresh, taps
 // through the mouse, the Main Menu button and the back key, and screenshots on a tablet and a
@@ -17,12 +18,7 @@
 
 namespace {
 
-HarnessOptions Size(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
-}
+HarnessOptions Size(int w, int h) { return HarnessOptions::Sized(w, h, ""); }
 
 struct Player { int profile; const char* name; const char* state; };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puzzler played headless on the real game by a named player: the level decides the number of
 // pieces, pieces dragged to their place next to a neighbour snap into one group, the whole
 // puzzle ends the game with the time, the level and the stored best; how close a drop must be,
@@ -17,13 +18,7 @@ namespace {
 
 constexpr int kProfile = 3;
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Makes player 3 current, opens the Puzzler and picks the level on its popup.
 BonusGamePuzzler* OpenGame(GameHarness& game, const std::string& pLevelButton) {
@@ -107,11 +102,7 @@ void DragBeside(GameHarness& game, BonusGamePuzzler* p, ::State* pPiece, ::State
     Drag(game, p, pNext, -dx, -dy);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path f = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "puzzler-gallery";
-  std::filesystem::create_directories(f);
-  return f;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("puzzler-gallery"); }
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
   EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / (pName + ".png")).string()));
@@ -178,6 +169,24 @@ TEST(PuzzlerScenario, EachLevelBuildsItsPiecesFromNeighboursAndDraggingThemToget
     EXPECT_GT(seconds, 0);
     ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain; }, 60 * 8));
     EXPECT_EQ(Text(p->lblLevelCompleted), "Puzzler Completed!");
+    // The finished puzzle lies in sight between the title banner and the result box.
+    {
+      TavSprite* banner = p->mcPageHeader->mcPageHeader;
+      TavSprite* box = p->mcLevelCompleted;
+      PuzzlePieceGroup* whole = p->Group(anchor->PuzzleGroup);
+      ASSERT_NE(whole, nullptr);
+      EXPECT_FALSE(whole->Finishing());
+      for (const auto& piece : whole->aryStates) {
+        const float x = BonusGamePuzzler::RealX(piece), y = BonusGamePuzzler::RealY(piece);
+        EXPECT_LE(y + piece->CurrHeight() / 2, banner->CurrY - banner->CurrHeight() / 2 + 1) << piece->name;
+        EXPECT_GE(y - piece->CurrHeight() / 2, box->CurrY + box->CurrHeight() / 2 - 1) << piece->name;
+        EXPECT_GE(x - piece->CurrWidth() / 2, global::X(0) - 1) << piece->name;
+        EXPECT_LE(x + piece->CurrWidth() / 2, global::X(100) + 1) << piece->name;
+      }
+      // Every row of the result stays inside its box.
+      for (TavText* t : {p->lblLevelCompleted.Get(), p->lblCompletedDifficulty.Get()})
+        EXPECT_GE(t->CurrY - t->TextHeight() / 2, box->CurrY - box->CurrHeight() / 2) << t->GetText();
+    }
     EXPECT_EQ(Text(p->lblCompletedTime), global::FormatSeconds(static_cast<float>(seconds)));
     EXPECT_EQ(Text(p->lblCompletedBestLabel), "New High Score!");
     EXPECT_EQ(Text(p->lblCompletedDifficulty), c.levelText);
@@ -243,4 +252,27 @@ TEST(PuzzlerScenario, NothingMovesBeforeTheStartOrAfterTheTouchIsReleased) {
   EXPECT_FLOAT_EQ(piece->CurrY, restY);
   game.Step(70);
   EXPECT_GE(p->Seconds, 1);  // the clock runs once play has begun
+}
+
+// The best time is stored the moment the puzzle is solved, so the back key pressed at once
+// loses nothing.
+TEST(PuzzlerScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce) {
+  GameHarness game(Screen(768, 1024));
+  BonusGamePuzzler* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForStart(game, p));
+  game.Step(60);
+  ::State* anchor = p->Group(0)->GetState(1);
+  for (int joined = 1; joined < p->kNumStates && !p->IsGameOver; ++joined) {
+    ::State *inside = nullptr, *outside = nullptr;
+    ASSERT_TRUE(FindNeighbour(p, anchor, inside, outside));
+    DragBeside(game, p, outside, inside, 3, -3);
+  }
+  ASSERT_TRUE(p->IsGameOver);
+  const int seconds = p->Seconds;
+  game.Step();
+  Main* driver = game.Driver();
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  EXPECT_EQ(driver->Command("HighScorePuzzler", "1", "", "", ""), std::to_string(seconds));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box in the running game, headless on a fixed 60 fps clock, on a screen that
 // owns it the way the stack game does: real questions from the driver, the four choice states
 // standing in the boxes, and taps played through the mouse at the boxes' real positions. One
@@ -22,7 +23,9 @@
 #include "platform/SceneObject.h"
 #include "platform/TextMesh.h"
 #include "shell/BackgroundImage.h"
+#include "platform/Audio.h"
 #include "shell/Main.h"
+#include "shell/Sounds.h"
 #include "shell/TouchScript.h"
 #include "support/GameHarness.h"
 
@@ -69,13 +72,13 @@ class QuestionBench : public GameScreen {
     states.clear();
     stateOffsets.clear();
     QuestionBox* q = box;
-    const float s = global::ScreenScale();
     for (int i = 0; i < QuestionBox::kBoxes; ++i) {
       ::State* st = NewObject<::State>("StackGame: State");
       st->Set(this, q->aryChoices[static_cast<std::size_t>(i)], true);
       AddChild(st, 14.0f + static_cast<float>(i), true);
-      st->SetScale(st->ScaleToFitBox(global::ChoiceBoxWidth() * 0.88f, global::ChoiceBoxHeight() * 0.76f));
-      const float y = global::StateBoxY() + (q->bShowCaptions ? 9 * s : 0);
+      const QuestionBox::StateRoom room = q->RoomForState(i + 1);
+      st->SetScale(st->ScaleToFitBox(QuestionBox::BoxPictureWidth() * 0.88f, room.height));
+      const float y = room.centreY;
       st->SetXY(st->CurrX - st->RealX() + global::StateBoxX(i + 1), st->CurrY - st->RealY() + y);
       st->LookForward();
       states.emplace_back(st);
@@ -102,10 +105,7 @@ void RegisterBench() {
 
 HarnessOptions Options(int w, int h) {
   RegisterBench();
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  return o;
+  return HarnessOptions::Sized(w, h, "");
 }
 
 // The real game on a screen of the given size, on the bench with its cross-fade done.
@@ -201,11 +201,7 @@ bool Inside(const Box& inner, const Box& outer, float margin = 0) {
          inner.bottom >= outer.bottom + margin && inner.top <= outer.top - margin;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "question-box";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("question-box"); }
 
 // ---------------------------------------------------------------- answering
 
@@ -277,6 +273,79 @@ TEST(QuestionBoxScenario, TapsBesideTheBoxesAreIgnored) {
   EXPECT_TRUE(g.bench->answered.empty());
 }
 
+// ---------------------------------------------------------------- reading aloud
+
+std::vector<std::string> Spoken(BenchGame& g) {
+  std::vector<std::string> out;
+  for (const SpokenLine& l : g.game.Driver()->oSounds->Spoken()) out.push_back(l.text);
+  return out;
+}
+
+// The question is read as it appears, then each name as its box opens for taps, in box
+// order, each after the one before; every line has its recording. A shape question reads only
+// the question (its boxes show no names, and reading them would give the answer away).
+TEST(QuestionBoxScenario, ReadsTheQuestionAndThenEachAnswerInOrder) {
+  for (int type : {1, 4, 9, 3}) {
+    BenchGame g;
+    ASSERT_NE(g.box, nullptr);
+    Sounds* sounds = g.game.Driver()->oSounds;
+    sounds->ClearSpoken();
+    g.Show(g.Question(type));
+    g.game.Step(20);
+    EXPECT_TRUE(Spoken(g).empty()) << "nothing is read before the question is up";
+    g.game.Step(15);  // the panel is in at 0.5 s
+    ASSERT_EQ(Spoken(g), std::vector<std::string>{g.box->lblQuestion->GetText()});
+    g.game.Step(900);
+    std::vector<std::string> expected = {g.box->lblQuestion->GetText()};
+    if (type != 3)
+      for (int n = 1; n <= QuestionBox::kBoxes; ++n)
+        expected.push_back(g.game.Driver()->Command("StateData", std::to_string(g.box->aryChoices[n - 1]), "name", "", ""));
+    EXPECT_EQ(Spoken(g), expected) << "type " << type;
+    for (const SpokenLine& l : sounds->Spoken()) EXPECT_TRUE(l.recorded) << "no recording of \"" << l.text << "\"";
+    // Never two at once: each line began after the one before it had ended.
+    const auto& lines = sounds->Spoken();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      auto clip = platform::Audio::Get().LoadClip("Sounds/" + lines[i - 1].clip);
+      ASSERT_NE(clip, nullptr);
+      EXPECT_GE(static_cast<double>(lines[i].frame - lines[i - 1].frame) / 60.0, clip->Length()) << lines[i].text;
+    }
+  }
+}
+
+// A tap on an answer cuts the reading: the names still waiting are never read, and the answer
+// bubble then reads the answer sentence. The speaker on the panel reads the question and the
+// names of the boxes that are in once more.
+TEST(QuestionBoxScenario, ATapCutsTheReadingAndTheSpeakerReadsAgain) {
+  BenchGame g;
+  ASSERT_NE(g.box, nullptr);
+  Sounds* sounds = g.game.Driver()->oSounds;
+  g.Show(g.Question(1));
+  g.game.Step(20);
+  sounds->ClearSpoken();
+  const std::string question = g.box->lblQuestion->GetText();
+  g.Play(TapBox(1, 50));  // at 1.2 s, while the question is still being read
+  EXPECT_EQ(Spoken(g), std::vector<std::string>{question});
+  EXPECT_FALSE(sounds->IsSpeaking()) << "the tap silenced the voice";
+  g.game.Step(600);
+  EXPECT_EQ(Spoken(g), std::vector<std::string>{question});
+  g.box->ShowAnswer(global::X(50), global::Y(60));
+  ASSERT_EQ(Spoken(g).size(), 2u);
+  EXPECT_EQ(Spoken(g).back(), g.box->lblAnswer->GetText());
+  EXPECT_TRUE(sounds->Spoken().back().recorded);
+
+  // The next question, fully in: the speaker reads it all again.
+  g.Show(g.Question(2));
+  g.game.Step(900);
+  sounds->ClearSpoken();
+  TavSprite* speaker = g.box->mcButtonSpeak;
+  ASSERT_NE(speaker, nullptr);
+  ASSERT_TRUE(speaker->CurrVisible);
+  g.Play(Tap(speaker->CurrX, speaker->CurrY, 0), 900);
+  ASSERT_EQ(Spoken(g).size(), 5u);
+  EXPECT_EQ(Spoken(g).front(), g.box->lblQuestion->GetText());
+  EXPECT_TRUE(g.bench->answered.size() == 1u) << "the speaker is not an answer";
+}
+
 // ---------------------------------------------------------------- every kind on two screens
 
 struct ShotCase {
@@ -316,7 +385,8 @@ TEST_P(QuestionBoxShots, EveryKindLooksRight) {
     const Box question = TextBox(q->lblQuestion);
     EXPECT_TRUE(Inside(question, panel, 4 * s)) << kind.name << " " << q->lblQuestion->ShownText();
     EXPECT_NEAR(question.CentreX(), panel.CentreX(), 1) << kind.name;
-    EXPECT_NEAR(panel.top, global::Y(100) + 4, 1) << kind.name;
+    // Its top border lies wholly on the screen, just under the edge.
+    EXPECT_NEAR(panel.top, global::Y(100) - 2 * s, 1) << kind.name;
 
     // The boxes sit side by side on the screen, under the question, their frames at most
     // sharing a border; each name in its box's lower band.
@@ -335,7 +405,13 @@ TEST_P(QuestionBoxShots, EveryKindLooksRight) {
       if (kind.type != 3) {
         const Box name = TextBox(caption);
         EXPECT_TRUE(Inside(name, box, 2 * s)) << kind.name << " " << caption->GetText();
-        EXPECT_LT(name.top, box.bottom + 0.25f * box.Height()) << caption->GetText();
+        // A name on one line keeps to the box's lower quarter; one on two lines stays under
+        // the room of the shape.
+        if (caption->NumLines() == 1) {
+          EXPECT_LT(name.top, box.bottom + 0.25f * box.Height()) << caption->GetText();
+        }
+        const QuestionBox::StateRoom room = q->RoomForState(n);
+        EXPECT_LE(name.top, room.centreY - room.height / 2 + 0.5f) << caption->GetText();
       }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames drawn by the headless software renderer and read back pixel by pixel: a tinted
 // sprite shows its tint at its centre, sections count from the picture's bottom-left corner,
 // a turned sprite covers exactly its turned rectangle, higher layers cover lower ones, a shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen, headless on the real game: the switches name the stored settings from
 // the start, switching stores the setting and applies it at once (the music stops or starts,
 // the effects fall silent), the Other Apps switch flips its store key under a real tap, the
@@ -18,13 +19,7 @@
 
 namespace {
 
-HarnessOptions OnScreen(int width, int height) {
-  HarnessOptions o;
-  o.width = width;
-  o.height = height;
-  o.startScreen = "Settings";
-  return o;
-}
+HarnessOptions OnScreen(int width, int height) { return HarnessOptions::Sized(width, height, "Settings"); }
 
 // Runs the game past the splash until the settings screen is up and its buttons shown; the
 // stored settings are written first, as a player would have left them.
@@ -37,17 +32,7 @@ Settings* OpenSettings(GameHarness& game, const std::string& music = "", const s
   return dynamic_cast<Settings*>(game.Driver()->CurrentScreen.Get());
 }
 
-void Tap(GameHarness& game, float x, float y) {
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  const long long now = game.Engine().GetTime().frameCount;
-  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-                                     std::to_string(now + 1) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n",
-                                 script, error))
-      << error;
-  TouchScript::Install(script);
-  game.Step(3);
-}
+void Tap(GameHarness& game, float x, float y) { ScriptedTap(game, x, y); }
 
 bool MusicPlaying(GameHarness& game) {
   TavSound* music = game.Driver()->oSounds->oSoundMusic;
@@ -114,7 +99,7 @@ TEST(SettingsScenario, RealTapsFlipTheSwitchesOnTheScreen) {
   GameHarness game(OnScreen(1080, 2340));
   Settings* settings = OpenSettings(game);
   ASSERT_NE(settings, nullptr);
-  const OtherAppsToggle* apps = settings->mcButtonOtherApps;
+  const AASettingsButton* apps = settings->mcButtonOtherApps;
   Tap(game, apps->CurrX, apps->CurrY);
   EXPECT_EQ(game.Driver()->GetKey("OtherAppsShow"), "NO");
   EXPECT_EQ(settings->mcButtonOtherApps->lblText->GetText(), "Other Apps: HIDE");
@@ -172,6 +157,44 @@ TEST(SettingsScenario, ButtonsAndTheBackKeyLeadOut) {
   settings->TouchEvent(-1, 10, 0, 0);
   EXPECT_TRUE(settings->BackButtonPressed);
   EXPECT_EQ(game.Driver()->CurrentScreenName, "Info");
+}
+
+// "Read Aloud" belongs to the player: on for a new player, switched off for one player only,
+// silencing the voice at once; the other players and the guest keep theirs.
+TEST(SettingsScenario, ReadAloudIsSwitchedPerPlayer) {
+  GameHarness game(OnScreen(768, 1024));
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", "1", "", "", "");
+  Settings* settings = OpenSettings(game);
+  ASSERT_NE(settings, nullptr);
+  Button* read = settings->mcButtonReadAloud;
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetText(), "Read Aloud: ON") << "on for a new player";
+  Sounds* sounds = driver->oSounds;
+  sounds->Command("sound", "Speak", "Which state's capital is Montpelier?", "", "");
+  ASSERT_TRUE(sounds->IsSpeaking());
+  Tap(game, read->CurrX, read->CurrY);
+  EXPECT_EQ(read->GetText(), "Read Aloud: OFF");
+  EXPECT_FALSE(sounds->IsSpeaking()) << "switching off silences the voice at once";
+  EXPECT_EQ(driver->Command("GetReadAloud", "", "", "", ""), "NO");
+  const std::size_t said = sounds->Spoken().size();
+  sounds->Command("sound", "Speak", "Vermont", "", "");
+  EXPECT_EQ(sounds->Spoken().size(), said);
+
+  const struct {
+    const char* profile;
+    const char* readAloud;
+  } players[] = {{"2", "YES"}, {"0", "YES"}, {"1", "NO"}};
+  for (const auto& p : players) {
+    driver->Command("SetCurrentProfile", p.profile, "", "", "");
+    EXPECT_EQ(driver->Command("GetReadAloud", "", "", "", ""), p.readAloud) << "player " << p.profile;
+  }
+  // Back on for player 1, and the voice speaks again.
+  Tap(game, read->CurrX, read->CurrY);
+  EXPECT_EQ(read->GetText(), "Read Aloud: ON");
+  sounds->Command("sound", "Speak", "Vermont", "", "");
+  EXPECT_EQ(sounds->Spoken().back().text, "Vermont");
 }
 
 }  // namespace

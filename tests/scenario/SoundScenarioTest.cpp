@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound in the whole game, headless: the service built second among the driver's services, the
 // music that follows the screens, the player's switches through the driver, pause and resume,
 // a sound asked for deep in the tree; and a windowed run that plays on a real mixer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stacking game played headless on the real game by a named player: the countdown and the
 // line's height, answering right (the state handed over, dragged, turned and dropped on the
 // pedestal) and wrong (counted, the next question later), a whole level won by stacking states
@@ -6,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "study/QuestionBox.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
+#include "shell/TouchScript.h"
 #include "stackgame/StackGame.h"
+#include "shell/KeyboardFocus.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -40,13 +45,7 @@ StackGame* OpenGame(GameHarness& game, const Options& o = {}) {
   return dynamic_cast<StackGame*>(driver->CurrentScreen.Get());
 }
 
-HarnessOptions Screen(int w, int h) {
-  HarnessOptions o;
-  o.width = w;
-  o.height = h;
-  o.startScreen = "Main Menu";
-  return o;
-}
+HarnessOptions Screen(int w, int h) { return HarnessOptions::Sized(w, h); }
 
 // Touches through the driver, as the controls deliver them (game pixels plus the letterbox).
 void Touch(GameHarness& game, int pType, float pX, float pY) {
@@ -106,11 +105,7 @@ void PressDrop(GameHarness& game, StackGame* sg) {
   Tap(game, drop->CurrX, drop->CurrY);
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "stackgame-gallery";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("stackgame-gallery"); }
 
 void Shot(GameHarness& game, const std::string& pName) {
   game.Step(1, true);
@@ -230,9 +225,28 @@ TEST(StackGameScenario, AWrongAnswerIsCountedAndShowsTheRightStateBeforeTheNextQ
   // A second tap changes nothing: the box takes one answer.
   TapBox(game, right);
   EXPECT_EQ(sg->NumQuestionsCorrect, 0);
-  game.Step(60 * 2);  // the right state stands in the middle with its answer
+  // The picked box is marked, and its state stays in it, until the marker has blinked.
+  QuestionBox* box = sg->mcQuestionBox;
+  ::State* picked = sg->aryStateChoices[static_cast<std::size_t>(wrong - 1)];
+  const float pickedY = picked->CurrY;
+  for (int frame = 0; frame < 45; ++frame) {
+    game.Step();
+    ASSERT_TRUE(box->mcChoiceBoxIncorrect->CurrVisible) << frame;
+    EXPECT_NEAR(box->mcChoiceBoxIncorrect->CurrX, QuestionBox::SlotX(wrong), 0.5f) << frame;
+    EXPECT_NEAR(picked->CurrY, pickedY, 1) << frame;
+  }
+  game.Step(60 * 2 - 45);  // the right state stands in the middle with its answer
   EXPECT_EQ(sg->aryStateChoices[static_cast<std::size_t>(right - 1)].Get(), answer);
   EXPECT_NEAR(answer->RealX(), global::X(50), 2);
+  // The answer's bubble hangs under the right state's name, which stays in sight.
+  TavText* name = box->lblState[static_cast<std::size_t>(right - 1)];
+  TavSprite* bubble = box->mcAnswerBox;
+  ASSERT_TRUE(bubble->CurrVisible);
+  if (box->bShowCaptions) {
+    EXPECT_TRUE(name->CurrVisible);
+    EXPECT_LE(bubble->CurrY, name->CurrY + 0.5f);
+  }
+  EXPECT_GE(box->lblAnswer->CurrScale * TavText::kLineHeight, 0.022f * global::GameHeight());
   Shot(game, "wrong-answer-768x1024");
   EXPECT_FALSE(sg->StateActive);
   ASSERT_TRUE(WaitForQuestion(game, sg, 2));
@@ -270,6 +284,68 @@ bool PlayLevel(GameHarness& game, StackGame* sg, int pWrongFirst, bool pShots, c
     PressDrop(game, sg);
   }
   return game.StepUntil([&] { return sg->LevelIsCompleted; }, 60 * 15);
+}
+
+// Keys pressed through a touch script, one a frame, as a player's keyboard sends them.
+void Keys(GameHarness& game, const std::string& pKey, int pTimes = 1) {
+  std::string text;
+  const long long now = game.Engine().GetTime().frameCount;
+  for (int i = 0; i < pTimes; ++i) text += std::to_string(now + i) + " key " + pKey + "\n";
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
+  TouchScript::Install(script);
+  game.Step(pTimes + 2);
+}
+
+// The same level with keys alone: Tab brings the ring to the right box, Return answers, the
+// arrows carry the state over the middle of the pedestal, Q turns it and E turns it back,
+// Return drops it.
+bool PlayLevelByKeys(GameHarness& game, StackGame* sg) {
+  KeyboardFocus* focus = game.Driver()->mcKeyboardFocus;
+  for (int q = 1; q <= 20 && !sg->LevelIsCompleted; ++q) {
+    if (!WaitForQuestion(game, sg, q)) return sg->LevelIsCompleted;
+    const float boxX = QuestionBox::SlotX(RightBox(sg));
+    for (int i = 0; i < 8 && !(focus->RingShown() && std::fabs(focus->Focused().x - boxX) < 1 &&
+                               focus->Focused().name.rfind("Answer", 0) == 0);
+         ++i)
+      Keys(game, "Tab");
+    if (focus->Focused().name.rfind("Answer", 0) != 0) {
+      ADD_FAILURE() << "Tab never reached the right box at question " << q;
+      return false;
+    }
+    Keys(game, "Return");
+    if (!WaitForStateInHand(game, sg)) {
+      ADD_FAILURE() << "no state in hand at question " << q;
+      return false;
+    }
+    ::State* st = sg->mcState;
+    const float step = 12 * global::ScreenScale();
+    const float top = sg->mcCheckeredLine->CurrY + 40 * global::ScreenScale();
+    const int across = static_cast<int>(std::lround((global::X(50) - st->CurrX) / step));
+    const int down = static_cast<int>(std::lround((st->CurrY - std::max(top, global::Y(42))) / step));
+    if (across != 0) Keys(game, across > 0 ? "Right" : "Left", std::abs(across));
+    if (down != 0) Keys(game, down > 0 ? "Down" : "Up", std::abs(down));
+    const float rot = st->CurrRot;
+    Keys(game, "Q");
+    EXPECT_NEAR(st->CurrRot, rot - 15, 0.01f);
+    Keys(game, "E");
+    EXPECT_NEAR(st->CurrRot, rot, 0.01f);
+    EXPECT_NEAR(st->CurrX, global::X(50), step);
+    Keys(game, "Return");
+    EXPECT_EQ(sg->mcState.Get(), nullptr) << "Return dropped the state";
+  }
+  return game.StepUntil([&] { return sg->LevelIsCompleted; }, 60 * 15);
+}
+
+TEST(StackGameScenario, KeysAloneWinALevel) {
+  GameHarness game(Screen(768, 1024));
+  StackGame* sg = OpenGame(game);
+  ASSERT_NE(sg, nullptr);
+  ASSERT_TRUE(PlayLevelByKeys(game, sg));
+  EXPECT_TRUE(sg->LevelIsCompleted);
+  EXPECT_EQ(sg->NumQuestionsCorrect, sg->NumQuestions);
+  EXPECT_GE(sg->NumQuestions, 3) << "a level takes several states";
 }
 
 TEST(StackGameScenario, ATowerThatRestsInTheLineWinsTheLevelAndEarnsAState) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The talking state in the running game, in the popups that ask the player something: the
 // player's own state (a random one for the guest or when nobody plays) says the question in
 // its bubble, the sentence sits inside the bubble's body, the tail points at the mouth, and
@@ -133,11 +134,7 @@ bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-std::filesystem::path ShotFolder() {
-  std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / "talking-state";
-  std::filesystem::create_directories(p);
-  return p;
-}
+std::filesystem::path ShotFolder() { return GalleryFolder("talking-state"); }
 
 // ---------------------------------------------------------------- the popup's talking state
 

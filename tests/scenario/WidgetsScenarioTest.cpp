@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common widgets in the running game, headless on a fixed 60 fps clock, with touches
 // played through the mouse at real positions: touch boxes and their margins, sliding off a
 // button, disabled and hidden buttons, the popup's button row on several screens, its
@@ -625,7 +626,7 @@ const std::vector<std::pair<std::string, std::string>> kLandmarks = {
     {"BackgroundGoldenGate", "Golden Gate Bridge - San Francisco, California"},
     {"BackgroundButte", "Monument Valley - on the border of Arizona and Utah"},
     {"BackgroundBlueRidge", "Blue Ridge Mountains - Blowing Rock, NC"},
-    {"BackgroundMtMcKinley", "Mount McKinley - Denali National Park, Alaska"},
+    {"BackgroundMtMcKinley", "Denali - Denali National Park, Alaska"},
 };
 
 class BackgroundRule : public ::testing::TestWithParam<BackgroundCase> {};

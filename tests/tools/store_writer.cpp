@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes keys into a store until it is killed, for the crash-safety test of KeyValueStore.
 //
 //   store_writer DIR FIRST

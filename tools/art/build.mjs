@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art pipeline: draws every picture of catalog.mjs as SVG (hand-written files in svg/
 // or scripts in draw/), rasterises each one with resvg into assets/images/ in every
 // resolution variant the game loads, writes a review contact sheet to out/, checks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the art pipeline makes: its file name, its 1x canvas size, the resolution
 // variants the game loads it with, and the section rectangles the game cuts from it.
 //
@@ -43,6 +44,7 @@ export const MOUTHS = mouths;
 export const catalog = [
   // Shell
   { name: 'BlueSquare', group: 'shell', size: [16, 16], variants: 'one' },
+  { name: 'WhiteSquare', group: 'shell', size: [16, 16], variants: 'one' },
   { name: 'BlackScreen', group: 'shell', size: [100, 100], variants: 'one' },
 
   // Buttons: white captions, so each plate has a caption band that must stay dark.
@@ -55,6 +57,7 @@ export const catalog = [
   { name: 'ButtonInfo', group: 'buttons', size: [84, 84], variants: 'all' },
   { name: 'ButtonExit', group: 'buttons', size: [84, 84], variants: 'all' },
   { name: 'ButtonQuestion', group: 'buttons', size: [84, 84], variants: 'all' },
+  { name: 'ButtonSpeaker', group: 'buttons', size: [84, 84], variants: 'all' },
   { name: 'ButtonPrev', group: 'buttons', size: [100, 100], variants: 'all' },
   { name: 'ButtonNext', group: 'buttons', size: [100, 100], variants: 'all' },
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the art in assets/images against catalog.mjs:
 //  - every catalogued name exists in every variant it is loaded with, at 1x, 2x and ½ size;
 //  - every section lies inside its picture (in every variant), sheet cells do not overlap, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Review contact sheet: every picture at 1x on a checkerboard (so transparency shows), with
 // its name, size and variants, and its section rectangles outlined and labelled.
 import { writeFileSync } from 'node:fs';

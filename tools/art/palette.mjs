@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one colour palette of Fifty Up. Every picture of tools/art (and the landmark
 // backgrounds in tools/art/backgrounds) takes its colours from here, so the whole game
 // reads as one family: bright, friendly, high contrast, with red, white and blue accents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Review helper: shows chosen pictures (the HiRes file when there is one) side by side on a
 // dusky background, with a sample white Impact-style caption where the game writes one.
 // Usage: node art/preview.mjs OUT.png Name[:Caption] ...

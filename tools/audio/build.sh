@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every sound of the game into assets/sounds/NAME.ogg and writes tools/audio/levels.md.
 #   bash tools/audio/build.sh            (or: node tools/build-all.mjs audio)
 # Needs the Debian packages listed in README.md (installed here when missing and run as root).
@@ -92,4 +93,12 @@ done
 
 # ------------------------------------------------------------------ review
 node "$here/levels.mjs"
+
+# ------------------------------------------------------------------ the reading voice
+# Needs the game binary, which lists the phrases; skipped (with a note) before the first build.
+if [ -x "$repo/build/fifty-up" ]; then
+  node "$here/speech.mjs" "$repo/build/fifty-up"
+else
+  echo "[audio] no build/fifty-up yet: the reading voice was not rendered (node tools/audio/speech.mjs)"
+fi
 echo "[audio] $(echo $names | wc -w) sounds in assets/sounds, table in tools/audio/levels.md"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small deterministic DSP toolkit for the game's sound effects and loops.
 // Everything works on mono Float32Array buffers at 44.1 kHz; noise comes from a
 // seeded generator, so every build renders the same samples.

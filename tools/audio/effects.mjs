@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's short sound effects, each designed for the moment it marks.
 // Each function returns a mono Float32Array at 44.1 kHz; levels are set later by master.mjs.
 import {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the encoded sounds in assets/sounds (decoded again by sox) and writes
 // tools/audio/levels.md: duration, peak, RMS, loudness, loop seam and edge checks.
 // Also draws a spectrogram of each sound into out/spectrograms/ for review.

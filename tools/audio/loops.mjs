@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two ambience loops: a cheering crowd and twinkling stars.
 // Every event is written into the loop buffer with wrap-around, and all filtering and
 // reverb run on three tiled copies of which the middle is kept, so both loops are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the synthesised sounds and masters every sound of sounds.mjs:
 //   out/raw/NAME.wav   (voices, fanfares and music rendered by build.sh beforehand)
 //   -> out/final/NAME.wav, float WAV at 44.1 kHz, ready for the Vorbis encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of every sound the game loads ("Sounds/" + name), how each is made and
 // how loud it is mastered. build.sh, master.mjs and levels.mjs all read this table.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag step: rasterises the 50 state flags into assets/images/ as flag-xx.png and
 // flag-xxLowRes.png, and for the 24 flags that show the state's name also flag-xx2.png and
 // flag-xx2LowRes.png with the name covered. Sources: the public-domain SVGs of the npm

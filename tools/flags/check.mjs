@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks on the rendered flags: sizes the question box and flash card expect, LowRes
 // exactly half of 1x, no transparent margins (a sign of a mis-read viewBox) except Ohio's
 // swallowtail, a hidden-name picture that differs from its flag only in a part of it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the cover shapes of hide.mjs into SVG. Shapes are in 1x picture pixels:
 //   { rect: [x, y, w, h], r }            rectangle, optional corner radius
 //   { ellipse: [cx, cy, rx, ry] }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the flag step: reading each flag's SVG, sizing, overlaying the covers
 // that hide a state's name, rasterising with resvg and sampling colours.
 import { readFileSync } from 'node:fs';

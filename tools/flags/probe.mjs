@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Authoring aid for hide.mjs: renders a part of a flag at 1x picture coordinates, enlarged,
 // with a labelled grid, so that the covers can be placed by eye.
 // Usage (from tools/): node flags/probe.mjs ca [x y w h] [--zoom 3] [--grid 10] [--hidden]

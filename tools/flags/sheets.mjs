@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Review sheets in out/: flags-contact.png shows all 74 pictures at half size with their
 // names and sizes, each hidden-name picture beside its flag; hidden-N.png show the
 // named flags and their hidden-name pictures side by side at 1x, four pairs a sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 50 state flags: where each picture comes from and its licence. "region-flags" means
 // the SVG svg/US-XX.svg of the npm package region-flags 1.1.0, itself downloaded from the
 // Wikimedia Commons file named in its SOURCES list; the licence column gives the Commons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the two fonts the game loads by resource name:
 //   assets/fonts/Impactdata.ttf  the main display face: Anton (OFL), its fontsource subsets
 //                                merged back into one TrueType file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters the game's two fonts must draw, gathered from what the game shows:
 // printable ASCII (every caption, button and label is written in it), every character of the
 // state table (names, capitals, cities, landmarks, nicknames), the characters outside ASCII

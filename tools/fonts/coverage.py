@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Report which of the given characters each font maps to a glyph.
 
 Usage: coverage.py CHARS.txt FONT.ttf [FONT.ttf ...]

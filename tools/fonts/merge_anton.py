@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Merge the per-script subsets of Anton (fontsource ships latin, latin-ext and
 vietnamese as separate WOFF2 files) back into one TrueType font.
 

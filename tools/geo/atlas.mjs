@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the state boundaries of the U.S. Census Bureau (2017 cartographic boundaries at
 // 1:10,000,000, as shipped in the npm package us-atlas) and turns them into one record per
 // state in the game's ID order, with its rings as [lon, lat] lists.

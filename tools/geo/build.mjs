@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds everything about the 50 states from one set of boundaries and one hand-written
 // fact file, so pictures, table and maps always agree:
 //   assets/images/<Name>LowRes.png   the state characters' pictures
@@ -47,7 +48,12 @@ const problems = [];
 // 1. Facts.
 const states = checkFacts(facts);
 const byAbbrev = new Map(states.map((s) => [s.abbrev, s]));
-for (const s of states) s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+const idsOf = (list) => (list ?? []).map((b) => byAbbrev.get(b).id).sort((a, b) => a - b);
+for (const s of states) {
+  s.neighbourIds = s.borders.map((b) => byAbbrev.get(b).id);
+  s.waterIds = idsOf(s.waterBorders);
+  s.landmarkTouchIds = idsOf(s.landmarkTouches);
+}
 
 // 2. Geography.
 const geo = loadStates(states.map((s) => s.name));
@@ -141,15 +147,17 @@ for (const s of states) {
   // Map place of the anchor.
   const inset = INSETS[s.name];
   const [mapx, mapy] = inset ? [inset.map.x, inset.map.y] : layout.toMap(pic.fromPx(anchor));
-  // True relative size: picture pixels per kilometre against the map's. An inset state
-  // is drawn smaller only when at true size it would not fit its corner of a map.
+  // True relative size: picture pixels per kilometre against the map's; every state is drawn
+  // at it wherever it is a character. Inside the map insets a state is drawn smaller (its
+  // own "insetscale") only when at true size it would not fit its corner of a map.
   const trueScale = (MAP_FACTOR * pic.ppk) / layout.ppk;
-  const scale = inset ? Math.max(trueScale, insetScale(pic, anchor, inset)) : trueScale;
+  const scale = trueScale;
+  const mapScale = inset ? Math.max(trueScale, insetScale(pic, anchor, inset)) : trueScale;
 
   writeFileSync(join(imagesDir, `${s.name.replace(/ /g, '')}LowRes.png`), img.png);
   rows.push({
     ...s, g, pic, fill, piecesPx, fit, anchor, face, eye, mouth, frame,
-    scale, trueScale, width: 2 * pic.width, height: 2 * pic.height,
+    scale, trueScale, mapScale, insetScale: inset ? mapScale : null, width: 2 * pic.width, height: 2 * pic.height,
     offset: [anchor[0] / pic.width, 1 - anchor[1] / pic.height],
     mapx, mapy, eyeType, mouthType,
   });
@@ -167,6 +175,7 @@ for (const r of rows) {
 
 // 6. Rules the table must keep.
 const scales = rows.map((r) => r.scale);
+for (const r of rows) if (r.insetScale !== null && !(r.insetScale >= r.scale)) problems.push(`${r.name}: its inset scale ${r.insetScale} would draw it above true size`);
 if (Math.min(...scales) !== rows[1].scale) problems.push('Alaska does not have the smallest scale');
 if (Math.max(...scales) !== rows[38].scale) problems.push('Rhode Island does not have the largest scale');
 for (const r of rows) {
@@ -226,7 +235,7 @@ function withCharacters(svg, w, h, which, factor) {
   let chars = '';
   for (const r of rows) {
     const inset = INSETS[r.name]?.[which];
-    const [x, y, rot, k] = inset ? [inset.x, inset.y, inset.rot, inset.factor / r.scale] : [r.mapx, r.mapy, 0, factor / r.scale];
+    const [x, y, rot, k] = inset ? [inset.x, inset.y, inset.rot, inset.factor / r.mapScale] : [r.mapx, r.mapy, 0, factor / r.scale];
     chars += charImage(r, w / 2 + x, h / 2 - y, k, rot);
   }
   return svg.replace('</svg>', `${chars}</svg>`);
@@ -254,7 +263,7 @@ const report = rows.map((r) => ({
   id: r.id, name: r.name, picture: [r.pic.width, r.pic.height], turn: Number(r.pic.angle.toFixed(2)),
   pieces: r.frame.length, points: r.frame.map((p) => p.length), coverage: Number(r.fit.coverage.toFixed(4)),
   excess: Number(r.fit.excess.toFixed(4)), maxExcessPx: Number(r.fit.maxExcessPx.toFixed(2)), pocketPx: r.fit.pockets, maxOverPocketPx: Number(r.fit.excessOverPockets.toFixed(2)), tolerance: r.fit.tol,
-  scale: Number(r.scale.toFixed(1)), ofTrueSize: Number((r.trueScale / r.scale).toFixed(3)), mapx: r.mapx, mapy: r.mapy, droppedIslands: r.pic.droppedIslands,
+  scale: Number(r.scale.toFixed(1)), insetScale: Number(r.mapScale.toFixed(1)), ofTrueSizeOnMaps: Number((r.trueScale / r.mapScale).toFixed(3)), mapx: r.mapx, mapy: r.mapy, droppedIslands: r.pic.droppedIslands,
   pieceArea: Math.round(r.piecesPx.reduce((a, p) => a + area(p), 0)),
 }));
 writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 1));

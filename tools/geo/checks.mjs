@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every rule the game's code relies on in the hand-written facts. The build stops with the
 // full list of broken rules rather than writing a table that would teach something wrong
 // or trip the question generator.
@@ -19,7 +20,11 @@ export const ID_ORDER = [
 const CANADA = [2, 12, 19, 23, 26, 29, 32, 34, 45, 47];
 const MEXICO = [3, 5, 31, 43];
 const WITH_LANDMARKS = [1, 2, 3, 5, 6, 9, 11, 12, 13, 14, 17, 18, 19, 21, 25, 26, 28, 31, 32, 33, 37, 38, 40, 41, 42, 43, 44, 46, 47, 48, 50];
-const CAPITAL_NOT_LISTED = ['KY', 'ME', 'MN', 'MO', 'MT', 'NV', 'PA', 'SD', 'WA'];
+// The optional facts that keep right answers from being offered as wrong ones.
+const CANADA_BY_WATER = [22, 35, 38];
+const WATER_PAIRS = [['IL', 'MI'], ['MI', 'MN'], ['NY', 'RI']];
+const LANDMARK_TOUCHES = { NY: ['NJ'], WV: ['MD', 'VA'], WY: ['ID', 'MT'] };
+const CAPITAL_NOT_LISTED = ['KY', 'ME', 'MO', 'MT', 'NV', 'PA', 'SD', 'WA'];
 const WITHOUT_CITY = {
   Springfield: [13, 21, 25, 35, 37],
   Portland: [19, 37],
@@ -81,10 +86,33 @@ export function checkFacts(facts) {
     }
     if (new Set(s.borders).size !== s.borders.length) fail(`${where} a neighbour is listed twice`);
     if (typeof s.canada !== 'boolean' || typeof s.mexico !== 'boolean') fail(`${where} canada and mexico must be true or false`);
+    if (s.canadaByWater !== undefined && s.canadaByWater !== true) fail(`${where} canadaByWater is true or left out`);
+    if (s.canadaByWater && s.canada) fail(`${where} borders Canada on land and by water only at once`);
+    for (const b of s.waterBorders ?? []) {
+      const n = byAbbrev.get(b);
+      if (!n) fail(`${where} unknown water neighbour ${b}`);
+      else if (n === s) fail(`${where} meets itself across water`);
+      else if (s.borders.includes(b)) fail(`${where} ${b} is a land neighbour and a water-only one`);
+      else if (!(n.waterBorders ?? []).includes(s.abbrev)) fail(`${where} meets ${b} across water, but ${b} does not meet ${s.abbrev}`);
+    }
+    for (const b of s.landmarkTouches ?? []) {
+      if (!byAbbrev.has(b)) fail(`${where} a landmark touches an unknown state ${b}`);
+      else if (b === s.abbrev) fail(`${where} a landmark touches its own state`);
+    }
+    if ((s.landmarkTouches ?? []).length && !s.landmarks.length) fail(`${where} landmark states without landmarks`);
+    for (const list of ['waterBorders', 'landmarkTouches'])
+      if (new Set(s[list] ?? []).size !== (s[list] ?? []).length) fail(`${where} ${list} names a state twice`);
   }
   const ids = (pred) => states.filter(pred).map((s) => s.id);
   if (!same(ids((s) => s.canada), CANADA)) fail(`Canada-border states are ${ids((s) => s.canada)}, expected ${CANADA}`);
   if (!same(ids((s) => s.mexico), MEXICO)) fail(`Mexico-border states are ${ids((s) => s.mexico)}, expected ${MEXICO}`);
+  if (!same(ids((s) => s.canadaByWater), CANADA_BY_WATER)) fail(`states with a water-only border with Canada are ${ids((s) => s.canadaByWater)}, expected ${CANADA_BY_WATER}`);
+  const pairs = states.flatMap((s) => (s.waterBorders ?? []).filter((b) => s.abbrev < b).map((b) => `${s.abbrev}-${b}`));
+  if (!same(pairs, WATER_PAIRS.map((p) => p.join('-')))) fail(`water-only neighbours are ${pairs}, expected ${WATER_PAIRS.map((p) => p.join('-'))}`);
+  for (const s of states) {
+    const want = LANDMARK_TOUCHES[s.abbrev] ?? [];
+    if (!same([...(s.landmarkTouches ?? [])].sort(), want)) fail(`${s.name}: its landmarks touch ${s.landmarkTouches ?? []}, expected ${want}`);
+  }
   if (!same(ids((s) => s.landmarks.length > 0), WITH_LANDMARKS)) fail(`states with landmarks are ${ids((s) => s.landmarks.length > 0)}, expected ${WITH_LANDMARKS}`);
   if (!same(ids((s) => !s.borders.length), [2, 11])) fail(`states without neighbours are ${ids((s) => !s.borders.length)}, expected 2,11`);
   const notListed = states.filter((s) => !s.cities.includes(s.capital)).map((s) => s.abbrev);
@@ -108,9 +136,9 @@ export function checkFacts(facts) {
   if (ak.capital !== 'Juneau' || ak.nickname !== 'The Last Frontier') fail('Alaska: capital or nickname differs from the reference row');
   if (!same(ak.cities, ['Anchorage', 'Juneau', 'Fairbanks'])) fail('Alaska: cities differ from the reference row');
   if (ak.cities2.length !== 10 || !same(ak.cities2.slice(0, 3), ['Sitka', 'Ketchikan', 'Kenai'])) fail('Alaska: further cities differ from the reference row');
-  if (!same(ak.landmarks, ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
+  if (!same(ak.landmarks, ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'])) fail('Alaska: landmarks differ from the reference row');
   if (!same(ri.cities, ['Providence']) || ri.landmarks.length || !same([...ri.borders].sort(), ['CT', 'MA'])) fail('Rhode Island: differs from the reference facts');
-  if (mn.capital !== 'Saint Paul' || !mn.cities.includes('St. Paul')) fail('Minnesota: the capital must be written "Saint Paul" and the cities "St. Paul"');
+  if (mn.capital !== 'Saint Paul' || !mn.cities.includes('Saint Paul') || mn.cities.includes('St. Paul') || !mn.cities2.includes('St. Paul')) fail('Minnesota: the capital and its major city are written "Saint Paul" (once), the further cities keep "St. Paul"');
   if (ky.cities.length !== 3) fail('Kentucky: three major cities are expected before the appended capital');
   if (pa.cities.length !== 4) fail('Pennsylvania: Harrisburg must come fifth, after four major cities');
   if (get('CA').capital !== 'Sacramento' || get('CT').capital !== 'Hartford') fail('capital of California or Connecticut is wrong');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact sheet of the 50 state pictures with their collision pieces drawn over them, the
 // anchor (+), and the boxes where the eyes and the mouth sit. For looking, not shipped.
 // Run from tools/ after geo/build.mjs: node geo/contact.mjs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Face placement: which eyes and mouth each state wears, and where they sit. The face is
 // placed in the largest part of the state that holds it whole: the eyes above the mouth,
 // both inside the state's shape and clear of its outline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts of the 50 states, written by hand. Children learn from every line here, so each
 // fact was checked, and checks.mjs tests every rule the game relies on.
 //
@@ -15,15 +16,26 @@
 //              school atlas lists them as neighbours.
 //   canada     shares a land border with Canada. Michigan's border with Canada runs entirely
 //              through lakes and rivers, so Michigan is not one of them.
+//   canadaByWater  (optional) its only border with Canada runs through the Great Lakes and
+//              their rivers: Michigan, Ohio and Pennsylvania. Never offered as a wrong answer
+//              to a land-border question, and shown as a border "by water". No state has a
+//              water-only border with Mexico (Texas and California also meet it on land).
 //   mexico     shares a border with Mexico
+//   waterBorders  (optional) the states it meets only across water (Michigan–Illinois and
+//              Michigan–Minnesota in the lakes, New York–Rhode Island in Block Island Sound):
+//              not neighbours, but never offered as a wrong neighbour either.
 //   landmarks  famous places that lie in the state (no commas: the table joins with ",");
-//              only 31 states carry landmarks. None crosses a state line, except that a
-//              small edge of Yellowstone lies in Montana and Idaho; it is Wyoming's by
-//              every school book, since 96 % of the park is in Wyoming.
+//              only 31 states carry landmarks.
+//   landmarkTouches  (optional) the other states one of its landmarks reaches into: a small
+//              edge of Yellowstone lies in Montana and Idaho (it is Wyoming's by every school
+//              book, since 96 % of the park is in Wyoming); Harpers Ferry's park takes in
+//              Maryland and Virginia across the rivers; the Statue of Liberty stands in New
+//              Jersey's waters. Those states are never offered as wrong answers for its landmarks.
 //   cities     major cities, most important first. The capital is listed here except for the
-//              nine states whose capital the table appends after the list (KY, ME, MN, MO, MT,
-//              NV, PA, SD, WA); Minnesota's list writes "St. Paul" while the capital is
-//              written "Saint Paul".
+//              eight states whose capital the table appends after the list (KY, ME, MO, MT,
+//              NV, PA, SD, WA). Minnesota's capital is written "Saint Paul" in both places, so
+//              the flash card shows it once; "St. Paul" stands in its further cities, so that
+//              either spelling tells that Minnesota has a city of that name.
 //   cities2    further real cities of the state. They only tell which states have a city of a
 //              given name, so that a wrong choice is never also right: where a major
 //              city's name is also that of a sizeable city elsewhere (Columbus, Indiana;
@@ -46,7 +58,7 @@ export const states = [
   {
     name: 'Alaska', abbrev: 'AK', capital: 'Juneau', nickname: 'The Last Frontier',
     borders: [], canada: true, mexico: false,
-    landmarks: ['Denali National Park', 'Mount McKinley', 'Glacier Bay National Park'],
+    landmarks: ['Denali National Park', 'Denali (Mount McKinley)', 'Glacier Bay National Park'],
     cities: ['Anchorage', 'Juneau', 'Fairbanks'],
     cities2: ['Sitka', 'Ketchikan', 'Kenai', 'Wasilla', 'Kodiak', 'Bethel', 'Palmer', 'Homer', 'Nome', 'Valdez'],
   },
@@ -122,7 +134,7 @@ export const states = [
   },
   {
     name: 'Illinois', abbrev: 'IL', capital: 'Springfield', nickname: 'The Prairie State',
-    borders: ['WI', 'IN', 'KY', 'MO', 'IA'], canada: false, mexico: false,
+    borders: ['WI', 'IN', 'KY', 'MO', 'IA'], canada: false, mexico: false, waterBorders: ['MI'],
     landmarks: ['Willis Tower', 'Cloud Gate', 'Navy Pier'],
     cities: ['Chicago', 'Springfield', 'Aurora', 'Peoria', 'Rockford'],
     cities2: ['Naperville', 'Joliet', 'Elgin', 'Champaign', 'Bloomington', 'Evanston', 'Decatur', 'Waukegan', 'Schaumburg', 'Lansing', 'Wheeling', 'Jacksonville', 'Lincoln'],
@@ -185,17 +197,17 @@ export const states = [
   },
   {
     name: 'Michigan', abbrev: 'MI', capital: 'Lansing', nickname: 'The Great Lakes State',
-    borders: ['OH', 'IN', 'WI'], canada: false, mexico: false,
+    borders: ['OH', 'IN', 'WI'], canada: false, mexico: false, canadaByWater: true, waterBorders: ['IL', 'MN'],
     landmarks: [],
     cities: ['Detroit', 'Grand Rapids', 'Lansing', 'Ann Arbor', 'Flint'],
     cities2: ['Warren', 'Sterling Heights', 'Dearborn', 'Kalamazoo', 'Livonia', 'Troy', 'Traverse City', 'Marquette', 'Saginaw', 'Jackson', 'Birmingham', 'Rochester', 'Trenton'],
   },
   {
     name: 'Minnesota', abbrev: 'MN', capital: 'Saint Paul', nickname: 'The North Star State',
-    borders: ['WI', 'IA', 'SD', 'ND'], canada: true, mexico: false,
+    borders: ['WI', 'IA', 'SD', 'ND'], canada: true, mexico: false, waterBorders: ['MI'],
     landmarks: [],
-    cities: ['Minneapolis', 'St. Paul', 'Rochester', 'Duluth', 'Bloomington'],
-    cities2: ['Brooklyn Park', 'Plymouth', 'Maple Grove', 'Woodbury', 'St. Cloud', 'Eagan', 'Eden Prairie', 'Moorhead', 'Mankato', 'Austin'],
+    cities: ['Minneapolis', 'Saint Paul', 'Rochester', 'Duluth', 'Bloomington'],
+    cities2: ['St. Paul', 'Brooklyn Park', 'Plymouth', 'Maple Grove', 'Woodbury', 'St. Cloud', 'Eagan', 'Eden Prairie', 'Moorhead', 'Mankato', 'Austin'],
   },
   {
     name: 'Mississippi', abbrev: 'MS', capital: 'Jackson', nickname: 'The Magnolia State',
@@ -255,8 +267,8 @@ export const states = [
   },
   {
     name: 'New York', abbrev: 'NY', capital: 'Albany', nickname: 'The Empire State',
-    borders: ['VT', 'MA', 'CT', 'NJ', 'PA'], canada: true, mexico: false,
-    landmarks: ['Statue of Liberty', 'Empire State Building', 'Niagara Falls'],
+    borders: ['VT', 'MA', 'CT', 'NJ', 'PA'], canada: true, mexico: false, waterBorders: ['RI'],
+    landmarks: ['Statue of Liberty', 'Empire State Building', 'Niagara Falls'], landmarkTouches: ['NJ'],
     cities: ['New York City', 'Buffalo', 'Albany', 'Rochester', 'Syracuse'],
     cities2: ['Yonkers', 'Schenectady', 'Utica', 'Ithaca', 'White Plains', 'Binghamton', 'Niagara Falls', 'Saratoga Springs', 'Poughkeepsie', 'Troy', 'Huntington'],
   },
@@ -276,7 +288,7 @@ export const states = [
   },
   {
     name: 'Ohio', abbrev: 'OH', capital: 'Columbus', nickname: 'The Buckeye State',
-    borders: ['MI', 'PA', 'WV', 'KY', 'IN'], canada: false, mexico: false,
+    borders: ['MI', 'PA', 'WV', 'KY', 'IN'], canada: false, mexico: false, canadaByWater: true,
     landmarks: [],
     cities: ['Columbus', 'Cleveland', 'Cincinnati', 'Toledo', 'Akron'],
     cities2: ['Dayton', 'Parma', 'Canton', 'Youngstown', 'Lorain', 'Springfield', 'Kettering', 'Sandusky', 'Athens', 'Newark', 'Bowling Green', 'Dover', 'Wilmington', 'Portsmouth'],
@@ -297,14 +309,14 @@ export const states = [
   },
   {
     name: 'Pennsylvania', abbrev: 'PA', capital: 'Harrisburg', nickname: 'The Keystone State',
-    borders: ['NY', 'NJ', 'DE', 'MD', 'WV', 'OH'], canada: false, mexico: false,
+    borders: ['NY', 'NJ', 'DE', 'MD', 'WV', 'OH'], canada: false, mexico: false, canadaByWater: true,
     landmarks: ['Liberty Bell', 'Independence Hall', 'Gettysburg National Military Park'],
     cities: ['Philadelphia', 'Pittsburgh', 'Allentown', 'Erie'],
     cities2: ['Reading', 'Scranton', 'Bethlehem', 'Lancaster', 'Wilkes-Barre', 'York', 'Altoona', 'Chester', 'State College'],
   },
   {
     name: 'Rhode Island', abbrev: 'RI', capital: 'Providence', nickname: 'The Ocean State',
-    borders: ['MA', 'CT'], canada: false, mexico: false,
+    borders: ['MA', 'CT'], canada: false, mexico: false, waterBorders: ['NY'],
     landmarks: [],
     cities: ['Providence'],
     cities2: ['Warwick', 'Cranston', 'Pawtucket', 'East Providence', 'Woonsocket', 'Newport'],
@@ -368,7 +380,7 @@ export const states = [
   {
     name: 'West Virginia', abbrev: 'WV', capital: 'Charleston', nickname: 'The Mountain State',
     borders: ['PA', 'MD', 'VA', 'KY', 'OH'], canada: false, mexico: false,
-    landmarks: ['New River Gorge Bridge', 'Harpers Ferry'],
+    landmarks: ['New River Gorge Bridge', 'Harpers Ferry'], landmarkTouches: ['MD', 'VA'],
     cities: ['Charleston', 'Huntington', 'Morgantown', 'Parkersburg', 'Wheeling'],
     cities2: ['Beckley', 'Clarksburg', 'Fairmont', 'Martinsburg', 'Weirton', 'Bluefield', 'Lewisburg'],
   },
@@ -382,7 +394,7 @@ export const states = [
   {
     name: 'Wyoming', abbrev: 'WY', capital: 'Cheyenne', nickname: 'The Equality State',
     borders: ['MT', 'SD', 'NE', 'CO', 'UT', 'ID'], canada: false, mexico: false,
-    landmarks: ['Yellowstone National Park', 'Devils Tower', 'Grand Teton National Park'],
+    landmarks: ['Yellowstone National Park', 'Devils Tower', 'Grand Teton National Park'], landmarkTouches: ['MT', 'ID'],
     cities: ['Cheyenne', 'Casper', 'Laramie', 'Gillette', 'Rock Springs'],
     cities2: ['Sheridan', 'Green River', 'Evanston', 'Riverton', 'Jackson', 'Cody', 'Rawlins'],
   },

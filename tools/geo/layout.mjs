@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the national map puts things. The lower 48 fill the width of the 768 x 538 map
 // ("Map"); "Map2" (768 x 818) shows them at the same offsets from its own centre. Alaska
 // and Hawaii are not drawn from the projection but stand in insets at places, sizes and

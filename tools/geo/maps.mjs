@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The national maps: "Map" (768 x 538, the collection map and the Learn screen),
 // "Map2" (768 x 818, Map It) and "NewEnglandBackground" (the zoomed north-east panel of
 // the collection map). The lower 48 are drawn from the national projection, so borders
@@ -66,7 +67,7 @@ function mapSvg(rows, layout, height, which) {
     if (inset) {
       const p = inset[which];
       const factor = p.factor;
-      rings = placedRings(row, p.x, p.y, factor / row.scale, p.rot, cx, cy);
+      rings = placedRings(row, p.x, p.y, factor / row.mapScale, p.rot, cx, cy);
       boxes[row.name] = ringBox(rings);
     } else rings = nationalRings(row, layout, cx, cy);
     states += statePath(path(rings), pale(row.fill), 1.6);

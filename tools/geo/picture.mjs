@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of each state picture: the state's rings projected (see project.mjs) and
 // scaled so that the longer side of the outline is CONTENT_PX pixels, with a margin for
 // the cartoon outline. Picture coordinates are pixels of the LowRes file, y downwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collision pieces of a state: 1 to 10 convex polygons of 3 to 7 points that together
 // cover the opaque shape of its picture. The physics engine (Box2D) asserts on polygons
 // that are not convex, have points that nearly coincide or lie on a line, or have almost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projections. Every state picture is the state in a Lambert azimuthal equal-area
 // projection centred on the state, so its shape and area are true. The national maps use
 // the Albers equal-area conic of the lower 48 (standard parallels 29.5° and 45.5°). On

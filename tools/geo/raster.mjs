@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-grid helpers for the state pictures: the opaque shape of a rendered picture, its
 // boundary as polygons, distances to the shape, and filling convex pieces for scoring.
 import { Resvg } from '@resvg/resvg-js';

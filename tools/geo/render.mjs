@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SVG of a state picture: bright fill, thick dark cartoon outline, transparent outside.
 import * as P from '../art/palette.mjs';
 import { ringArea, STROKE_PX } from './picture.mjs';

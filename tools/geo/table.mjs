@@ -1,5 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state table text (src/data/states.txt): one row per state, fields joined by "|",
-// rows 1 to 49 ending in "|~" and row 50 in a bare "|".
+// rows 1 to 49 ending in "|~" and row 50 in a bare "|". Fields 0 to 30 are the game's
+// classic columns; after them come the columns that keep right answers from being offered
+// as wrong ones: 31 "borderwater" (IDs of the states met only across water), 32
+// "bordercanadawater" ("YES" when the only border with Canada runs through water) and 33
+// "landmarkstates" (IDs of the other states its landmarks reach into), then 34 "insetscale":
+// for the states drawn in the map insets (Alaska and Hawaii) the "scale" that fits them there,
+// where "scale" itself always gives true relative size; empty for the others.
 import { MAX_PIECES, MAX_POINTS } from './pieces.mjs';
 import { signedArea } from './raster.mjs';
 
@@ -81,12 +88,15 @@ export function row(r, last) {
     r.mouthType, r.mouthAngle, num(r.mouthDist, 1), num(r.mouthRot, 1), num(r.mouthScale, 2),
     r.abbrev, r.capital, r.nickname, r.borders.join(','), r.canada ? 'YES' : '', r.mexico ? 'YES' : '',
     num(r.mapx, 1), num(r.mapy, 1), r.landmarks.join(','), r.cities.join(','), r.cities2.join(','),
+    r.waterIds.join(','), r.canadaByWater ? 'YES' : '', r.landmarkTouchIds.join(','),
+    r.insetScale === null ? '' : num(r.insetScale, 1),
   ];
   for (const f of fields) if (/[|~\n\r]/.test(String(f))) throw new Error(`${r.name}: a field holds a separator: ${f}`);
   return fields.join('|') + (last ? '|' : '|~');
 }
 
 // Reads the finished text back the way the game does and checks the forms of every field.
+const END = 35;  // the end marker's field
 export function verifyTable(text) {
   const bad = [];
   const lines = text.split('\n').filter((l) => l.length);
@@ -95,10 +105,11 @@ export function verifyTable(text) {
     const f = line.split('|').map((v) => v.trim());
     const id = i + 1;
     const where = `row ${id}:`;
-    if (f.length !== 32) bad.push(`${where} ${f.length} fields`);
-    if (f[31] !== (id === 50 ? '' : '~')) bad.push(`${where} wrong end marker`);
+    if (f.length !== END + 1) bad.push(`${where} ${f.length} fields`);
+    if (f[END] !== (id === 50 ? '' : '~')) bad.push(`${where} wrong end marker`);
     if (Number(f[0]) !== id) bad.push(`${where} ID ${f[0]}`);
     const dec = (k) => /^-?\d+(\.\d+)?$/.test(f[k]);
+    if (f[34] !== '' && !(dec(34) && Number(f[34]) >= Number(f[2]))) bad.push(`${where} inset scale ${f[34]} is not a decimal at or above the scale`);
     for (const k of [2, 12, 13, 14, 17, 18, 19, 26, 27]) if (!dec(k)) bad.push(`${where} field ${k} is not a decimal: ${f[k]}`);
     for (const k of [3, 4, 5, 6, 7, 10, 11, 15, 16]) if (!/^-?\d+$/.test(f[k])) bad.push(`${where} field ${k} is not an integer: ${f[k]}`);
     for (const k of [10, 15]) if (!(Number(f[k]) >= 1 && Number(f[k]) <= 9)) bad.push(`${where} face type ${f[k]}`);
@@ -111,12 +122,17 @@ export function verifyTable(text) {
       if (why) bad.push(`${where} piece ${j + 1}: ${why}`);
     });
     if (!/^[A-Z]{2}$/.test(f[20])) bad.push(`${where} abbreviation ${f[20]}`);
-    for (const k of [24, 25]) if (f[k] !== '' && f[k] !== 'YES') bad.push(`${where} field ${k} is ${f[k]}`);
-    for (const k of [23, 28, 29, 30]) {
+    for (const k of [24, 25, 32]) if (f[k] !== '' && f[k] !== 'YES') bad.push(`${where} field ${k} is ${f[k]}`);
+    if (f[24] === 'YES' && f[32] === 'YES') bad.push(`${where} borders Canada on land and only by water`);
+    for (const k of [23, 28, 29, 30, 31, 33]) {
       if (f[k] === '') continue;
       if (f[k].split(',').some((item) => item === '' || item !== item.trim())) bad.push(`${where} list ${k} has empty or padded items`);
     }
-    if (f[23] && f[23].split(',').some((v) => !(Number(v) >= 1 && Number(v) <= 50))) bad.push(`${where} neighbours ${f[23]}`);
+    for (const k of [23, 31, 33]) {
+      if (f[k] && f[k].split(',').some((v) => !/^\d+$/.test(v) || !(Number(v) >= 1 && Number(v) <= 50) || Number(v) === id)) bad.push(`${where} state list ${k} is ${f[k]}`);
+    }
+    if (f[31] && f[31].split(',').some((v) => f[23].split(',').includes(v))) bad.push(`${where} a water-only neighbour is also a land neighbour`);
+    if (f[33] && !f[28]) bad.push(`${where} landmark states without landmarks`);
     if (f[29].length <= 1) bad.push(`${where} no city`);
   });
   if (bad.length) throw new Error(`the state table is malformed:\n  - ${bad.join('\n  - ')}`);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the game loads by a fixed name exists in assets/images/ in each resolution
 // variant it is loaded with, decodes through SDL_image at the size the variant promises, and
 // its section rectangles (y up from the bottom edge, scaled the way the sprite code scales

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state flags in assets/images/: every name FlagFileName gives for the 50 abbreviations
 // of the state table, with and without the state's name hidden, decodes through SDL_image in
 // the 1x and LowRes variants the question box and the flash card load; the 1x picture fills

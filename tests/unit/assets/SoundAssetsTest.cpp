@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sound the game plays by name exists in assets/sounds/ and decodes through SDL_mixer,
 // and the decoded audio is fit to ship: a plausible length for its use, no clipping, not
 // silent, one-shots that start promptly and begin and end at silence (no click), loops whose
@@ -146,6 +147,7 @@ TEST_F(SoundAssets, TheFolderHoldsOnlyNamedSounds) {
   std::set<std::string> named;
   for (const SoundCase& c : kSounds) named.insert(std::string(c.name) + ".ogg");
   for (const auto& entry : fs::directory_iterator(std::string(FIFTYUP_ASSET_DIR) + "/sounds")) {
+    if (entry.is_directory() && entry.path().filename() == "speech") continue;  // the voice, checked on its own
     EXPECT_TRUE(named.count(entry.path().filename().string())) << "not a sound the game plays: " << entry.path();
   }
 }

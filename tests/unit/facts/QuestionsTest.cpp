@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question generator on the real table: well-formed records of every type, the rules of
 // each type, no repeated subjects before 44, and the weighted type list.
 #include <gtest/gtest.h>
@@ -134,6 +135,39 @@ TEST_F(QuestionsTest, BorderQuestionsNeverOfferAnotherRightAnswer) {
     EXPECT_EQ(r.sentence, "I am " + data->NameFromID(r.answer) + ", and I share a border with " + data->NameFromID(subject) + ".");
   }
   for (int fixed : {3, 6, 31, 44}) EXPECT_EQ(touchesForm[fixed], 0) << fixed;
+}
+
+// Answers that are really right are never offered as wrong: a state that meets Canada only in
+// the Great Lakes, a state met only across water, a state a landmark reaches into.
+TEST_F(QuestionsTest, StatesThatAreReallyRightAreNeverOfferedAsWrong) {
+  struct Case { int type; std::string askedAbout; std::set<int> neverWrong; };
+  const std::vector<Case> cases = {
+      {6, "", {22, 35, 38}},                        // Michigan, Ohio and Pennsylvania by water
+      {5, "Michigan", {13, 23}},                    // Illinois and Minnesota across the lakes
+      {5, "Illinois", {22}},
+      {5, "Minnesota", {22}},
+      {5, "New York", {39}},                        // Rhode Island across Block Island Sound
+      {5, "Rhode Island", {32}},
+      {8, "Yellowstone National Park", {26, 12}},   // Montana and Idaho
+      {8, "Harpers Ferry", {20, 46}},               // Maryland and Virginia
+      {8, "Statue of Liberty", {30}},               // New Jersey
+  };
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 40000; ++i) {
+    if (i == 30000) q->SetQuestionTypes("     X  ");  // landmarks only from here on
+    q->ResetQuestions();  // every state can be the subject of every question
+    const Record r = Parse(q->CreateQuestion(i >= 30000 ? 0 : i % 2 ? 5 : 6));
+    for (const Case& c : cases) {
+      if (c.type != r.type) continue;
+      if (!c.askedAbout.empty() && r.question.find(c.askedAbout) == std::string::npos) continue;
+      ++seen[c.askedAbout];
+      for (int choice : r.choices) {
+        if (choice == r.answer) continue;
+        EXPECT_FALSE(c.neverWrong.count(choice)) << r.question << " offers " << choice;
+      }
+    }
+  }
+  for (const Case& c : cases) EXPECT_GT(seen[c.askedAbout], 5) << c.askedAbout;
 }
 
 TEST_F(QuestionsTest, CityQuestionsUseMajorCitiesAndAvoidStatesSharingTheName) {

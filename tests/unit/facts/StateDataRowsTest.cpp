@@ -1,10 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading table rows and the lookups that do not depend on the built-in table's contents.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "facts/StateData.h"
+#include "framework/SuperGlobal.h"
+#include "platform/Engine.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -59,7 +65,7 @@ TEST_F(StateDataRows, BadRowsAreSkippedAndTheLastRowMayEndBare) {
   EXPECT_EQ(data->GetData(50, "cities2"), "Aurora,Lakewood");
 }
 
-TEST_F(StateDataRows, RandomStateSkipsExcludedIdsCyclically) {
+TEST_F(StateDataRows, RandomStateNeverGivesAnExcludedId) {
   std::string allBut50;
   for (int i = 1; i <= 49; ++i) allBut50 += (i > 1 ? "," : "") + std::to_string(i);
   std::set<int> seen;
@@ -76,6 +82,46 @@ TEST_F(StateDataRows, RandomStateSkipsExcludedIdsCyclically) {
   EXPECT_EQ(seen.size(), 50u);  // every ID can come up
   // Everything excluded is a caller error; it must still return rather than spin.
   EXPECT_GE(data->RandomState(allBut50 + ",50"), 1);
+}
+
+// Every allowed ID comes up equally often, also right after a run of excluded IDs (Ohio after
+// North Dakota in the Canada questions): a chi-square bound over 100,000 draws.
+TEST_F(StateDataRows, RandomStateDrawsEvenlyAmongTheAllowedIds) {
+  const char* cases[] = {"2,12,19,23,26,29,32,34,45,47", "34,35,36,37,38", "50", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20"};
+  platform::Engine::Get().GetDevice().Seed(2024);
+  for (const char* exclude : cases) {
+    std::set<int> excluded;
+    for (int n = 1; n <= SuperGlobal::ListSize(exclude, ","); ++n) excluded.insert(std::stoi(SuperGlobal::GetFromList(exclude, n, ",")));
+    std::map<int, int> count;
+    constexpr int kDraws = 100000;
+    for (int k = 0; k < kDraws; ++k) ++count[data->RandomState(exclude)];
+    const int allowed = 50 - static_cast<int>(excluded.size());
+    const double expected = static_cast<double>(kDraws) / allowed;
+    double chi2 = 0;
+    for (int id = 1; id <= 50; ++id) {
+      if (excluded.count(id)) {
+        EXPECT_EQ(count[id], 0) << exclude << ": " << id;
+        continue;
+      }
+      chi2 += (count[id] - expected) * (count[id] - expected) / expected;
+    }
+    // Far beyond the 99.99th percentile of chi-square with allowed - 1 degrees of freedom.
+    const double dof = allowed - 1;
+    EXPECT_LT(chi2, dof + 6 * std::sqrt(2 * dof)) << exclude;
+  }
+}
+
+// Without exclusions (and whenever the first draw is allowed) the answer is the plain draw, so
+// seeded runs keep their states.
+TEST_F(StateDataRows, RandomStateKeepsThePlainDrawWhenItIsAllowed) {
+  platform::Device& device = platform::Engine::Get().GetDevice();
+  device.Seed(99);
+  std::vector<int> plain;
+  for (int k = 0; k < 200; ++k) plain.push_back(static_cast<int>(SuperGlobal::RandomNumber(1, 50, true)));
+  device.Seed(99);
+  for (int k = 0; k < 200; ++k) EXPECT_EQ(data->RandomState(), plain[static_cast<std::size_t>(k)]) << k;
+  device.Seed(99);
+  EXPECT_EQ(data->RandomState(plain[0] == 50 ? "49" : "50"), plain[0]);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in table of the 50 states, as the game loads it, and the lists derived from it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "facts/StateData.h"
 #include "framework/global.h"
@@ -76,9 +80,10 @@ TEST_F(StateTable, CapitalsJoinTheCityLists) {
   EXPECT_EQ(data->CitiesFromID(6), "Denver,Colorado Springs,Boulder");
   const std::string ky = data->CitiesFromID(17);
   EXPECT_EQ(ky.substr(ky.size() - std::string(",Frankfort").size()), ",Frankfort");
-  const std::string mn = data->CitiesFromID(23);
-  EXPECT_NE(mn.find("St. Paul"), std::string::npos);
-  EXPECT_EQ(mn.substr(mn.size() - std::string(",Saint Paul").size()), ",Saint Paul");
+  // Minnesota names its capital once, as the capital is written; the other spelling still
+  // tells that Minnesota has a city of that name.
+  EXPECT_EQ(data->CitiesFromID(23), "Minneapolis,Saint Paul,Rochester,Duluth,Bloomington");
+  for (const char* paul : {"St. Paul", "Saint Paul"}) EXPECT_EQ(Ids(data->StatesWithoutCity(paul)), AllBut({23})) << paul;
 }
 
 TEST_F(StateTable, BorderListsAndLandmarks) {
@@ -90,6 +95,54 @@ TEST_F(StateTable, BorderListsAndLandmarks) {
   EXPECT_EQ(data->StatesWithLandmarks(), landmarks);
   EXPECT_EQ(game.Driver()->GetKey("StatesWithLandmarks-3.1.0"), landmarks);  // kept in the store
   EXPECT_EQ(Ids(data->StatesWithCities()).size(), 50u);
+}
+
+// The area a state's outline covers when drawn at a common size factor, in that factor's units.
+double DrawnArea(StateData& data, int pID, const char* pScaleColumn) {
+  double area = 0;
+  const std::string outline = data.GetData(pID, "vertices");
+  for (int n = 1; n <= global::ListSize(outline, "@"); ++n) {
+    const std::string piece = global::GetFromList(outline, n, "@");
+    std::vector<std::pair<double, double>> pts;
+    for (int m = 1; m <= global::ListSize(piece, "-"); ++m) {
+      const std::string p = global::GetFromList(piece, m, "-");
+      pts.emplace_back(global::ParseFloat(global::GetFromList(p, 1, ",")), global::ParseFloat(global::GetFromList(p, 2, ",")));
+    }
+    double a = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const auto& [x1, y1] = pts[i];
+      const auto& [x2, y2] = pts[(i + 1) % pts.size()];
+      a += x1 * y2 - x2 * y1;
+    }
+    area += std::abs(a) / 2;
+  }
+  const double scale = global::ParseFloat(data.GetData(pID, pScaleColumn), 0);
+  return scale > 0 ? area / (scale * scale) : 0;
+}
+
+// Drawn with "scale", every state has its true size against the others: Alaska covers more
+// than twice Texas (2.2 times by land; the outline pieces bridge its fjords and islands, so a
+// little more here), Hawaii a third more than Connecticut. Only the map insets ("insetscale")
+// draw Alaska smaller, to fit its corner.
+TEST_F(StateTable, ScaleGivesTrueRelativeSizesAndOnlyTheInsetsShrinkAlaska) {
+  const double alaskaToTexas = DrawnArea(*data, 2, "scale") / DrawnArea(*data, 43, "scale");
+  EXPECT_GT(alaskaToTexas, 1.9);
+  EXPECT_LT(alaskaToTexas, 3.3);
+  const double hawaiiToConnecticut = DrawnArea(*data, 11, "scale") / DrawnArea(*data, 7, "scale");
+  EXPECT_GT(hawaiiToConnecticut, 1.2);
+  EXPECT_LT(hawaiiToConnecticut, 1.9);
+  const double texasToCalifornia = DrawnArea(*data, 43, "scale") / DrawnArea(*data, 5, "scale");
+  EXPECT_GT(texasToCalifornia, 1.3);
+  EXPECT_LT(texasToCalifornia, 1.9);
+  for (int id = 1; id <= 50; ++id) {
+    const std::string inset = data->GetData(id, "insetscale");
+    if (id == 2 || id == 11) {
+      EXPECT_GE(global::ParseFloat(inset), global::ParseFloat(data->GetData(id, "scale"))) << id;
+    } else {
+      EXPECT_EQ(inset, "") << id;
+    }
+  }
+  EXPECT_LT(DrawnArea(*data, 2, "insetscale") / DrawnArea(*data, 43, "scale"), 0.6 * alaskaToTexas);
 }
 
 TEST_F(StateTable, StatesWithoutACityMatchWholeNamesInAnyCase) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input to touches: the mouse rules, the back key, CancelClick; the kinetic scroller.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "framework/Controls.h"
 #include "framework/TavScroll.h"
 #include "framework/global.h"
+#include "platform/Input.h"
 #include "shell/TouchScript.h"
 #include "support/GameHarness.h"
 
@@ -72,10 +74,48 @@ TEST_F(ControlsTest, AHeldMouseMovesEveryFrameUntilReleased) {
   EXPECT_EQ(sink->touches.front(), (Seen{-1, 1, 100, 200}));
 }
 
-TEST_F(ControlsTest, PressAndReleaseInOneFrameIsASingleEnd) {
+TEST_F(ControlsTest, PressAndReleaseInOneFrameBeginAndEndInThatFrame) {
   Play("2 down 50 60\n2 up 50 60\n");
   game.Step(5);
-  EXPECT_EQ(sink->Types(), std::vector<int>{3});
+  EXPECT_EQ(sink->touches, (std::vector<Seen>{{-1, 1, 50, 60}, {-1, 3, 50, 60}}));
+  // Released and pressed again within one frame while held: the old touch ends, a new begins.
+  sink->touches.clear();
+  Play("6 down 10 10\n8 up 10 10\n8 down 10 10\n9 up 10 10\n");
+  game.Step(6);
+  EXPECT_EQ(sink->Types(), (std::vector<int>{1, 2, 3, 1, 3}));
+}
+
+// Fingers as the engine hands them over: a finger that lands and lifts within one frame
+// begins and then ends; moves fold into one entry; a resting finger sends nothing.
+TEST(InputFingers, ABeginAndAnEndInOneFrameBothArriveInOrder) {
+  using platform::TouchPhase;
+  struct Case { const char* name; std::vector<TouchPhase> events, seen, nextFrame; };
+  const Case cases[] = {
+      {"tap", {TouchPhase::Began, TouchPhase::Ended}, {TouchPhase::Began, TouchPhase::Ended}, {}},
+      {"tap with a slide", {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended},
+       {TouchPhase::Began, TouchPhase::Ended}, {}},
+      {"begin and slide", {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved}, {TouchPhase::Began},
+       {TouchPhase::Stationary}},
+      {"cancelled at once", {TouchPhase::Began, TouchPhase::Cancelled}, {TouchPhase::Began, TouchPhase::Cancelled}, {}},
+  };
+  for (const Case& c : cases) {
+    platform::Input input;
+    input.SetMultiTouch(false);
+    input.BeginFrame();
+    float x = 10;
+    for (TouchPhase phase : c.events) input.Finger({7, phase, x += 5, 20});
+    input.EndEvents();
+    std::vector<TouchPhase> seen;
+    for (const platform::TouchPoint& t : input.Touches()) seen.push_back(t.phase);
+    EXPECT_EQ(seen, c.seen) << c.name;
+    EXPECT_FLOAT_EQ(input.Touches().back().x, x) << c.name;
+    // The next frame a lifted finger is gone and a resting one stands still.
+    input.BeginFrame();
+    input.EndEvents();
+    seen.clear();
+    for (const platform::TouchPoint& t : input.Touches()) seen.push_back(t.phase);
+    EXPECT_EQ(seen, c.nextFrame) << c.name;
+  }
 }
 
 TEST_F(ControlsTest, CancelClickStopsMovesButNotTheRelease) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout functions on the screens the game meets (tablets, phones, a wide window, notched
 // phones, a Kindle), the checkered line, miles, clock texts, layers, taps in boxes and the
 // picture names of states and flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared helpers: delimited lists, random draws from the shared generator, word wrap,
 // tags, geometry, the device checks and the short-interval clock.
 #include <gtest/gtest.h>

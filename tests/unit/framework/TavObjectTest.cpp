@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's display object: layers, placement in the tree, rotation bookkeeping, tint,
 // visibility, and the timeline of tweened steps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture node on pictures written for the test: sections cut and scaled for the variant
 // loaded, one image pixel per game pixel, names in the tree, missing pictures, tint and alpha
 // through the sprite's own material, the shared cross-fade material that only plain sprites

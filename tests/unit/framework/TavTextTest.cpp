@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text node: anchors from alignment words, lines and their height, word wrap, colour and
 // alpha of the text and its shadow, loading the font once, visibility, commands, and where
 // the glyphs land on a rendered frame.

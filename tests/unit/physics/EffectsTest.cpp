@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world's effects and special builders: the star pool and its three effects (the
 // shower ring, the single star, the star fall sorted into red, white and blue), ghosts thrown out
 // by name, waking everything, invisible boxes, Pile Up's walls of balls, Capital Drop's ramps,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The face of a state: the mouth's worried O by speed (with its hysteresis) and on command, an
 // empty mouth for unknown styles, a hidden face that stays hidden, looks that do or do not
 // interrupt each other, blinking, and pupils that wander within their range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A physics world without the rest of the game: a stand-in for the driver that answers from the
 // built-in state table and keeps the sounds it is asked for, an owner screen that keeps the

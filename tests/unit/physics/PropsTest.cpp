@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage props: the pedestal that rises with the player's name and carries the tower, the
 // checkered line, the red, white and blue stars, wall balls that pop in late, invisible boxes,
 // gears with their bases, and capital boxes with their names broken and sized to fit; each with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A state as a character: built from its record at its true relative size, its face placed from
 // the record, its body from the outline, at rest after 61 still frames, bump sounds by speed,
 // funny faces one at a time, bouncing into place and fading out.
@@ -106,6 +107,20 @@ TEST_F(StateTest, ScaleRelativeKeepsTheRealProportionsOfStates) {
     ::State* s = WithRow(id++, g);
     EXPECT_NEAR(s->ScaleRelative(558 * S()) / S(), c.expected, 1e-3) << c.scale;
   }
+}
+
+// On the maps a state with an inset scale is drawn by it; everywhere else by its true scale.
+TEST_F(StateTest, TheMapsUseTheInsetScaleWhereThereIsOne) {
+  Geometry g;
+  g.scale = "200";
+  std::string row = Row(2, "Alaska", g);
+  row = row.substr(0, row.size() - 3) + "||||300|~";  // the optional columns, the inset scale last
+  ASSERT_TRUE(driver->data->AddState(row));
+  ::State* inset = Loose(2, true);
+  EXPECT_FLOAT_EQ(inset->ScaleRelative(600), 3);
+  EXPECT_FLOAT_EQ(inset->MapScaleRelative(600), 2);
+  ::State* plain = WithRow(6, g);
+  EXPECT_FLOAT_EQ(plain->MapScaleRelative(600), 3);
 }
 
 TEST_F(StateTest, TheRecordSetsSizesAnchorAndThePicture) {

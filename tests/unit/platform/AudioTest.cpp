@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio: clips by name, sources with volume, looping, play, stop and a playing flag, on the
 // silent output (headless runs, on a clock the test moves) and on a mixer opened on SDL's dummy
 // driver; the retry on the dummy driver when the device will not open; and the record of plays.
@@ -148,6 +149,11 @@ TEST_F(AudioTest, MissingAndRefusedNamesGiveNullAndOneLogLine) {
       {"Sounds/../sounds/ButtonClick", "refused"},
       {"Sounds/a/b", "refused"},
       {"Sounds/", "refused"},
+      {"Sounds/speech/", "refused"},
+      {"Sounds/speech/../ButtonClick", "refused"},
+      {"Sounds/speech/a/b", "refused"},
+      {"Sounds/other/ButtonClick", "refused"},
+      {"Sounds/speech/0000000000000000", "not found"},
   };
   for (const Case& c : cases) {
     platform::ClearLogLines();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KeyValueStore.h"
 
 #include <fcntl.h>
@@ -5,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,7 +160,8 @@ const std::vector<Entry>& SampleEntries() {
       {"nul", std::string("before\0after", 12)},          // an embedded NUL byte survives
       {"empty", ""},
       {"p2-name", "lower-case key is a different key"},
-      {"long", std::string(100000, 'x') + "end"},          // spans many database pages
+      // Spans many database pages, as long as a value may be.
+      {"long", std::string(KeyValueStore::kMaxValueBytes - 3, 'x') + "end"},
       {"", "the empty key"},
   };
   return entries;
@@ -342,6 +346,38 @@ TEST_F(KeyValueStoreTest, AFailedCommitKeepsTheValueAndSucceedsLater) {
   EXPECT_EQ(reader->GetKey("blocked"), "2");
 }
 
+// A disk that fills up and frees again, over and over: the file size limit stops the log from
+// growing, as a full disk does.
+TEST_F(KeyValueStoreTest, ADiskFullOnAndOffIsLoggedOnceEachWayAndLosesNothing) {
+  auto store = KeyValueStore::Open(dir.str());
+  ASSERT_TRUE(store->SetKey("start", "1", true));
+  const std::string wal = dir.store().string() + "-wal";
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  int failed = 0;
+  for (int round = 0; round < 15; ++round) {
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(wal));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    if (!store->SetKey("full-" + std::to_string(round), std::string(3000, 'f'), true)) ++failed;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_TRUE(store->SetKey("free-" + std::to_string(round), "ok", true)) << round;
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(failed, 15);
+  const auto lines = StoreLogLines();
+  ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+  EXPECT_NE(lines[0].find("cannot write"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("works again"), std::string::npos) << lines[1];
+  store.reset();
+  auto reopened = KeyValueStore::Open(dir.str());
+  for (int round = 0; round < 15; ++round) {
+    EXPECT_EQ(reopened->GetKey("full-" + std::to_string(round)).size(), 3000u) << round;
+    EXPECT_EQ(reopened->GetKey("free-" + std::to_string(round)), "ok") << round;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Damaged stores
 
@@ -494,6 +530,294 @@ TEST_F(KeyValueStoreTest, RepeatedDamageKeepsEveryOldStore) {
               contents.end())
         << "round " << round;
   EXPECT_EQ(StoreLogLines().size(), 3u) << Joined(StoreLogLines());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage that leaves the keys readable: the store is kept aside and the fresh store starts with
+// what it held.
+
+// A committed store of ten keys, closed, so that it is one complete file.
+void WriteTenKeys(const TempDir& dir) {
+  auto store = KeyValueStore::Open(dir.str());
+  for (int i = 1; i <= 10; ++i) store->SetKey("k" + std::to_string(i), "value " + std::to_string(i), true);
+}
+
+struct ReadableDamage {
+  const char* name;
+  void (*make)(const TempDir& dir);
+  const char* logged;  // in the one log line
+};
+
+const ReadableDamage kReadableDamages[] = {
+    {"a header that asks for a later SQLite to write it",
+     [](const TempDir& dir) {
+       WriteTenKeys(dir);
+       std::string bytes = ReadAll(dir.store());
+       bytes[18] = 3;  // the file format write version
+       WriteAll(dir.store(), bytes);
+     },
+     "read-only"},
+    {"a trigger that empties the table on every write",
+     [](const TempDir& dir) {
+       WriteTenKeys(dir);
+       RunSql(dir.store(), "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END;"
+                           "CREATE TRIGGER wipe2 AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+     },
+     "trigger \"wipe"},
+    {"a view", [](const TempDir& dir) {
+       WriteTenKeys(dir);
+       RunSql(dir.store(), "CREATE VIEW everything AS SELECT * FROM kv");
+     },
+     "view \"everything\""},
+    {"a second table", [](const TempDir& dir) {
+       WriteTenKeys(dir);
+       RunSql(dir.store(), "CREATE TABLE extra(x)");
+     },
+     "table \"extra\""},
+    {"an index", [](const TempDir& dir) {
+       WriteTenKeys(dir);
+       RunSql(dir.store(), "CREATE INDEX byValue ON kv(value)");
+     },
+     "index \"byValue\""},
+};
+
+void PrintTo(const ReadableDamage& damage, std::ostream* out) { *out << damage.name; }
+
+class ReadableDamageTest : public KeyValueStoreTest,
+                           public ::testing::WithParamInterface<ReadableDamage> {};
+
+TEST_P(ReadableDamageTest, IsKeptAsideAndTheFreshStoreStartsWithItsKeys) {
+  GetParam().make(dir);
+  if (HasFailure()) return;
+  const std::string before = ReadAll(dir.store());
+  platform::ClearLogLines();
+  {
+    auto store = KeyValueStore::Open(dir.str());
+    ASSERT_TRUE(store->IsPersistent()) << Joined(StoreLogLines());
+    const auto lines = StoreLogLines();
+    ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+    EXPECT_NE(lines[0].find(GetParam().logged), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("with the 10 keys it still held"), std::string::npos) << lines[0];
+    const auto aside = SetAsideNames(dir.path());
+    ASSERT_EQ(aside.size(), 1u) << Joined(aside);
+    EXPECT_EQ(ReadAll(dir.path() / aside[0]), before);
+    EXPECT_EQ(store->Size(), 10u);
+    // The game's own writes work and touch nothing else.
+    EXPECT_TRUE(store->SetKey("k1", "changed", true));
+    EXPECT_TRUE(store->SetKey("new", "key", true));
+  }
+  platform::ClearLogLines();
+  auto reopened = KeyValueStore::Open(dir.str());
+  EXPECT_TRUE(StoreLogLines().empty()) << Joined(StoreLogLines());
+  EXPECT_EQ(reopened->Size(), 11u);
+  EXPECT_EQ(reopened->GetKey("k1"), "changed");
+  EXPECT_EQ(reopened->GetKey("k10"), "value 10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ReadableDamageTest, ::testing::ValuesIn(kReadableDamages),
+                         [](const ::testing::TestParamInfo<ReadableDamage>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// A link in the store's place is refused and moved aside, never followed: what it points to
+// is left exactly as it was, with no journal files appearing beside it.
+TEST_F(KeyValueStoreTest, LinksInTheStoresPlaceAreNeverFollowed) {
+  struct Case {
+    const char* name;
+    const char* linked;  // the name in the data folder that is a link
+    bool hard;
+  };
+  for (const Case& c : {Case{"the store a symbolic link", "", false},
+                        Case{"the store a hard link", "", true},
+                        Case{"its log a symbolic link", "-wal", false},
+                        Case{"its index a symbolic link", "-shm", false},
+                        Case{"a log without a store, a symbolic link", "-wal", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir here, elsewhere;
+    WriteTenKeys(elsewhere);  // another store, or any file the game must not touch
+    const fs::path target = c.linked[0] ? elsewhere.path() / "system-file" : elsewhere.store();
+    if (c.linked[0]) WriteAll(target, "root:x:0:0");
+    WriteTenKeys(here);
+    const std::string targetBytes = ReadAll(target);
+    const fs::path link = here.store().string() + c.linked;
+    if (!c.linked[0] || std::string(c.name).find("without a store") != std::string::npos) fs::remove(here.store());
+    if (c.hard) fs::create_hard_link(target, link);
+    else fs::create_symlink(target, link);
+    platform::ClearLogLines();
+    {
+      auto store = KeyValueStore::Open(here.str());
+      ASSERT_TRUE(store->IsPersistent()) << Joined(StoreLogLines());
+      ASSERT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
+      EXPECT_NE(StoreLogLines()[0].find("started a fresh store"), std::string::npos) << StoreLogLines()[0];
+      EXPECT_EQ(store->Size(), 0u);
+      EXPECT_TRUE(store->SetKey("fresh", "start", true));
+    }
+    EXPECT_FALSE(SetAsideNames(here.path()).empty());
+    EXPECT_EQ(ReadAll(target), targetBytes);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(target.string() + suffix)) << suffix;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(here.store())));
+    auto reopened = KeyValueStore::Open(here.str());
+    EXPECT_EQ(reopened->GetKey("fresh"), "start");
+  }
+}
+
+TEST_F(KeyValueStoreTest, AValueLongerThanTheLimitIsDamageOfThatKeyOnly) {
+  WriteTenKeys(dir);
+  const std::string huge(KeyValueStore::kMaxValueBytes + 1, 'h');
+  RunSql(dir.store(), "INSERT INTO kv VALUES('huge', '" + huge + "'), ('" + huge + "', 'huge key')");
+  platform::ClearLogLines();
+  {
+    auto store = KeyValueStore::Open(dir.str());
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->Size(), 10u);
+    EXPECT_EQ(store->GetKey("huge"), "");
+    EXPECT_EQ(store->GetKey("k3"), "value 3");
+    ASSERT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
+    EXPECT_NE(StoreLogLines()[0].find("2 keys"), std::string::npos) << StoreLogLines()[0];
+    EXPECT_TRUE(SetAsideNames(dir.path()).empty());
+
+    // The game can never write such a value itself; the key keeps what it had.
+    EXPECT_FALSE(store->SetKey("k3", huge, true));
+    EXPECT_EQ(store->GetKey("k3"), "value 3");
+    EXPECT_TRUE(store->SetKey("huge", "small again", true));
+  }
+  auto reopened = KeyValueStore::Open(dir.str());
+  EXPECT_EQ(reopened->GetKey("huge"), "small again");
+  EXPECT_EQ(reopened->GetKey("k3"), "value 3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The write-ahead log after an unclean close
+
+// The files of a store as a crash leaves them: `count` committed keys that live only in the
+// write-ahead log and its index. (A copy taken while the store is open is just that.)
+void CopyOpenStore(const TempDir& from, const TempDir& to, int count) {
+  auto store = KeyValueStore::Open(from.str());
+  for (int i = 1; i <= count; ++i)
+    store->SetKey("k" + std::to_string(i), "value " + std::to_string(i) + std::string(300, 'v'), true);
+  for (const char* suffix : {"", "-wal", "-shm"})
+    WriteAll(to.store().string() + suffix, ReadAll(from.store().string() + suffix));
+}
+
+struct LogDamage {
+  const char* name;
+  void (*make)(const TempDir& dir);  // damages the copy in `dir`
+  bool lost;                          // committed work is lost (else the store is sound)
+};
+
+std::size_t WalFrames(const TempDir& dir) { return (fs::file_size(dir.store().string() + "-wal") - 32) / (24 + 4096); }
+std::size_t FrameOffset(std::size_t frame) { return 32 + frame * (24 + 4096); }
+
+void FlipWalByte(const TempDir& dir, std::size_t offset) {
+  const std::string wal = dir.store().string() + "-wal";
+  std::string bytes = ReadAll(wal);
+  bytes[offset] = static_cast<char>(bytes[offset] ^ 0x10);
+  WriteAll(wal, bytes);
+}
+
+const LogDamage kLogDamages[] = {
+    {"nothing (as after a crash)", [](const TempDir&) {}, false},
+    {"an unfinished frame at its end (as after a crash mid-write)",
+     [](const TempDir& dir) {
+       const std::string wal = dir.store().string() + "-wal";
+       std::string bytes = ReadAll(wal);
+       WriteAll(wal, bytes + bytes.substr(FrameOffset(0), 24 + 1000));
+     },
+     false},
+    {"a flipped bit in a page in the middle",
+     [](const TempDir& dir) { FlipWalByte(dir, FrameOffset(WalFrames(dir) / 2) + 24 + 2000); }, true},
+    {"a flipped bit in a page in the middle, without its index",
+     [](const TempDir& dir) {
+       FlipWalByte(dir, FrameOffset(WalFrames(dir) / 2) + 24 + 2000);
+       fs::remove(dir.store().string() + "-shm");
+     },
+     true},
+    {"a flipped bit in its header", [](const TempDir& dir) { FlipWalByte(dir, 26); }, true},
+    {"cut in the middle",
+     [](const TempDir& dir) {
+       const std::string wal = dir.store().string() + "-wal";
+       WriteAll(wal, ReadAll(wal).substr(0, FrameOffset(WalFrames(dir) / 2) + 100));
+     },
+     true},
+    {"removed, its index kept", [](const TempDir& dir) { fs::remove(dir.store().string() + "-wal"); }, true},
+};
+
+void PrintTo(const LogDamage& damage, std::ostream* out) { *out << damage.name; }
+
+class LogDamageTest : public KeyValueStoreTest, public ::testing::WithParamInterface<LogDamage> {};
+
+TEST_P(LogDamageTest, LostCommitsAreSaidAndTheLogIsKeptWithTheStore) {
+  constexpr int kCommits = 12;
+  TempDir live;
+  CopyOpenStore(live, dir, kCommits);
+  GetParam().make(dir);
+  std::map<std::string, std::string> before;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (fs::exists(dir.store().string() + suffix)) before[suffix] = ReadAll(dir.store().string() + suffix);
+  platform::ClearLogLines();
+
+  auto store = KeyValueStore::Open(dir.str());
+  ASSERT_TRUE(store->IsPersistent()) << Joined(StoreLogLines());
+  // What is there is always a run of the first commits.
+  int kept = 0;
+  while (kept < kCommits && !store->GetKey("k" + std::to_string(kept + 1)).empty()) ++kept;
+  EXPECT_EQ(store->Size(), static_cast<std::size_t>(kept));
+  const auto lines = StoreLogLines();
+  if (!GetParam().lost) {
+    EXPECT_EQ(kept, kCommits);
+    EXPECT_TRUE(lines.empty()) << Joined(lines);
+    EXPECT_TRUE(SetAsideNames(dir.path()).empty());
+    return;
+  }
+  EXPECT_LT(kept, kCommits);
+  ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+  EXPECT_NE(lines[0].find("write-ahead log is damaged"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("with the " + std::to_string(kept) + " key"), std::string::npos) << lines[0];
+  if (GetParam().make != kLogDamages[6].make && GetParam().make != kLogDamages[4].make) {
+    // The commits still recognisable in the log are counted.
+    const std::string lost = "the last " + std::to_string(kCommits - kept) + " commit";
+    EXPECT_TRUE(lines[0].find(lost) != std::string::npos || lines[0].find("pages committed") != std::string::npos)
+        << lines[0];
+  }
+  // Kept aside byte for byte: the store, its log and its index.
+  const auto aside = SetAsideNames(dir.path());
+  ASSERT_EQ(aside.size(), before.size()) << Joined(aside);
+  for (const auto& [suffix, bytes] : before)
+    EXPECT_EQ(ReadAll(dir.path() / (aside[0] + suffix)), bytes) << suffix;
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, LogDamageTest, ::testing::ValuesIn(kLogDamages),
+                         [](const ::testing::TestParamInfo<LogDamage>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// On a read-only medium SQLite cannot replay the log itself; the newest commits are in it.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadWithItsLog) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not stop the superuser";
+  TempDir live;
+  CopyOpenStore(live, dir, 5);
+  std::map<std::string, std::string> before;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    before[suffix] = ReadAll(dir.store().string() + suffix);
+    fs::permissions(dir.store().string() + suffix, fs::perms::owner_read);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  platform::ClearLogLines();
+  {
+    auto store = KeyValueStore::Open(dir.str());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->Size(), 5u);
+    EXPECT_EQ(store->GetKey("k5").substr(0, 7), "value 5");
+    EXPECT_EQ(StoreLogLines().size(), 1u) << Joined(StoreLogLines());
+  }
+  for (const auto& [suffix, bytes] : before) EXPECT_EQ(ReadAll(dir.store().string() + suffix), bytes) << suffix;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outline preparation for Box2D: bad outlines are cleaned or dropped, concave ones split into
 // convex pieces Box2D accepts, and the mass properties come out right.
 #include <gtest/gtest.h>

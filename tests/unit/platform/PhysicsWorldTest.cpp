@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The physics world stepped by the real engine (headless, fixed clock of 1/60 s a frame, fixed
 // physics steps of 0.02 s): towers, teleports, sweeps, callbacks, deferred changes, scale,
 // hinge motors, queries, materials.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene objects: transforms, re-parenting, behaviour order, deferred destruction, weak handles.
 #include <gtest/gtest.h>
 

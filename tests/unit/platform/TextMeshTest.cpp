@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts and text meshes: UTF-8, the glyph atlas and its fallback face, layout by anchor,
 // lines, spacing and capacity, kerning, and the triangles handed to the renderer.
 #include <gtest/gtest.h>

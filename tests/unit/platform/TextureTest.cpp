@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures decoded from memory (downloads): what is refused before decoding, and what decodes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player data service on a real store file: defaults of a fresh installation, key names,
 // every setter on disk when it returns, the collection that starts over after 50 states, the
 // record rules of the four bonus games, first-time flags, clearing a profile, the counters and
@@ -477,6 +478,79 @@ struct DamagedFile {
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A change of several keys is one commit: a crash keeps all of it or none of it (never
+// "Current Player: PLAYER 3" without a player 3, or a name without its state).
+TEST_F(PlayerDataTest, EveryChangeOfSeveralKeysIsOneCommit) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerData&)> before;  // the state it starts from
+    std::function<void(PlayerData&)> change;
+    std::vector<std::pair<std::string, std::string>> onDisk;  // afterwards, read by a second store
+  };
+  auto withPlayer = [](PlayerData& d) {
+    d.SavePlayer(2, "ROSA", 43);
+    d.SetStateAchieved(5);
+    d.SetHighScoreMapIt(12);
+  };
+  const std::vector<Case> cases = {
+      {"a new player",
+       [](PlayerData& d) { d.SetCurrentProfile(1); },
+       [](PlayerData& d) { d.SavePlayer(3, "MILO", 17); },
+       {{"CurrentProfile", "3"}, {"P3-Name", "MILO"}, {"P3-State", "17"}}},
+      {"a new player without a chosen state",
+       [](PlayerData&) {},
+       [](PlayerData& d) { d.SavePlayer(4, "ANN", 0); },
+       {{"CurrentProfile", "4"}, {"P4-Name", "ANN"}, {"P4-State", ""}}},
+      {"deleting the current player", withPlayer, [](PlayerData& d) { d.DeleteProfile(2); },
+       {{"CurrentProfile", "-1"}, {"P2-Name", ""}, {"P2-State", ""}, {"P2-StatesAchieved", ""}, {"P2-HighScoreMapIt", ""}}},
+      {"deleting another player",
+       [&](PlayerData& d) {
+         withPlayer(d);
+         d.SetCurrentProfile(1);
+       },
+       [](PlayerData& d) { d.DeleteProfile(2); }, {{"CurrentProfile", "1"}, {"P2-Name", ""}, {"P2-StatesAchieved", ""}}},
+      {"starting the guest afresh",
+       [](PlayerData& d) {
+         d.SetCurrentProfile(0);
+         d.SetStateAchieved(9);
+         d.SetCurrentProfile(2);
+       },
+       [](PlayerData& d) { d.StartGuest(); }, {{"CurrentProfile", "0"}, {"P0-StatesAchieved", ""}}},
+      {"a finished game",
+       [](PlayerData& d) {
+         d.IncreaseGamesPlayed(2);
+         d.ReportIncorrect(2, 0);
+       },
+       [](PlayerData& d) { d.RecordGame(2, 0); }, {{"GAMESPLAYED-2", "2"}, {"GAMESWITHNOINCORRECT-2", "2"}}},
+      {"a finished game with a wrong answer", [](PlayerData& d) { d.ReportIncorrect(2, 0); },
+       [](PlayerData& d) { d.RecordGame(2, 3); }, {{"GAMESPLAYED-2", "1"}, {"GAMESWITHNOINCORRECT-2", "0"}}},
+      {"the fifty-first state",
+       [](PlayerData& d) {
+         d.SetCurrentProfile(1);
+         for (int id = 1; id <= 50; ++id) d.SetStateAchieved(id);
+       },
+       [](PlayerData& d) { d.SetStateAchieved(7); }, {{"P1-StatesAchieved", "7"}, {"P1-AllStatesCompletedCount", "1"}}},
+      {"clearing a profile", withPlayer, [](PlayerData& d) { d.ClearProfile(2); },
+       {{"P2-Name", ""}, {"P2-StatesAchieved", ""}}},
+      {"saving a screen", [](PlayerData&) {}, [](PlayerData& d) { d.SaveScreen("Learn", "12"); },
+       {{"SavedScreenName", "Learn"}, {"SavedScreenData", "12"}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = (game.DataDirectory() / ("case-" + std::to_string(++n))).string();
+    PlayerData* d = NewObject<PlayerData>("Main: PlayerData");
+    d->UseStore(KeyValueStore::Open(folder));
+    d->Set();
+    c.before(*d);
+    const std::size_t commits = d->Store().CommitCount();
+    c.change(*d);
+    EXPECT_EQ(d->Store().CommitCount(), commits + 1);
+    auto disk = KeyValueStore::Open(folder);
+    for (const auto& [key, value] : c.onDisk) EXPECT_EQ(disk->GetKey(key), value) << key;
+  }
 }
 
 TEST(PlayerDataDamagedStore, StartsFromTheDefaultsAndKeepsTheOldFileAside) {

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound service and its long sounds, headless on the silent output and a fixed 60 fps
 // clock: the switches read from the driver, the effect pool of six, the 50 clip slots, the
 // bump volume per screen, music on and off with its fade and "Immediate", the crowd, the stars'
 // rise, hold and fall, and the fades of TavSound itself.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "facts/Phrases.h"
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
@@ -19,12 +22,13 @@ namespace {
 // Stands in for the driver: answers the two settings and keeps every other command it gets.
 class FakeDriver : public TavObject {
  public:
-  std::string music, sound;
+  std::string music, sound, readAloud;
   std::vector<std::string> received;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string&,
                       const std::string&, const std::string&) override {
     if (pCommand == "GetMusic") return music;
     if (pCommand == "GetSound") return sound;
+    if (pCommand == "GetReadAloud") return readAloud;
     received.push_back(pCommand + (pParam1.empty() ? "" : " " + pParam1));
     return "";
   }
@@ -510,3 +514,109 @@ TEST_F(TavSoundTest, AMissingSoundPlaysSilence) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the voice
+
+namespace {
+std::vector<std::string> SpokenTexts(const Sounds* s) {
+  std::vector<std::string> out;
+  for (const SpokenLine& l : s->Spoken()) out.push_back(l.text);
+  return out;
+}
+}  // namespace
+
+// A new line cuts the one being said and everything waiting; a queued line waits for the lines
+// before it and a short pause; "Speak" "" silences the voice and drops what waits.
+TEST_F(SoundsTest, TheVoiceCutsOrQueuesAndNeverOverlapsItself) {
+  Sounds* s = MakeSounds();
+  Sound(s, "Speak", "Alabama");
+  ASSERT_EQ(SpokenTexts(s), std::vector<std::string>{"Alabama"});
+  const SpokenLine first = s->Spoken().back();
+  EXPECT_EQ(first.clip, phrases::ClipName("Alabama"));
+  EXPECT_TRUE(first.recorded) << "the recording of a state's name is installed";
+  Sound(s, "Speak", "Alaska", "Queue");
+  Sound(s, "Speak", "Arizona", "Queue");
+  EXPECT_EQ(s->Spoken().size(), 1u) << "queued lines wait";
+  // "Alabama" lasts about half a second: "Alaska" follows it, never over it.
+  int framesToSecond = 0;
+  while (s->Spoken().size() < 2 && framesToSecond < 300) {
+    game.Step();
+    ++framesToSecond;
+  }
+  ASSERT_EQ(s->Spoken().size(), 2u);
+  const double firstLength = platform::Audio::Get().LoadClip("Sounds/" + first.clip)->Length();
+  EXPECT_GE(framesToSecond / 60.0, firstLength);
+  EXPECT_LE(framesToSecond / 60.0, firstLength + Sounds::kSpeechGapSeconds + 0.05);
+  // A new line cuts "Alaska" and drops the waiting "Arizona".
+  Sound(s, "Speak", "Texas");
+  game.Step(300);
+  EXPECT_EQ(SpokenTexts(s), (std::vector<std::string>{"Alabama", "Alaska", "Texas"}));
+  // Silence: nothing more is said, nothing plays on the voice.
+  Sound(s, "Speak", "Utah");
+  Sound(s, "Speak", "Ohio", "Queue");
+  Sound(s, "Speak", "");
+  game.Step(300);
+  EXPECT_EQ(s->Spoken().back().text, "Utah");
+  EXPECT_FALSE(s->IsSpeaking());
+}
+
+// The voice has its own source: six effects at once do not keep it quiet, and it takes no
+// effect slot. A phrase without a recording is still recorded as said (not heard) and paced by
+// its length, so the lines after it keep their place.
+TEST_F(SoundsTest, TheVoiceHasItsOwnChannelAndPacesUnrecordedLines) {
+  Sounds* s = MakeSounds();
+  for (int i = 0; i < 6; ++i) Sound(s, "Chime");
+  Sound(s, "Speak", "Montana");
+  ASSERT_EQ(s->Spoken().size(), 1u);
+  EXPECT_EQ(PlaysOf(phrases::ClipName("Montana")).size(), 1u);
+  Sound(s, "Chime");
+  EXPECT_EQ(PlaysOf("Chime").size(), 6u) << "the seventh effect is still dropped";
+
+  const std::string unrecorded = "A line that nobody ever recorded";
+  Sound(s, "Speak", unrecorded);
+  Sound(s, "Speak", "Iowa", "Queue");
+  EXPECT_FALSE(s->Spoken().back().recorded);
+  const double expected = static_cast<double>(unrecorded.size()) * Sounds::kUnrecordedSecondsPerChar;
+  int frames = 0;
+  while (s->Spoken().size() < 3 && frames < 600) {
+    game.Step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0, expected + Sounds::kSpeechGapSeconds, 0.05);
+}
+
+// The player's switch, and the command line's override over it.
+TEST_F(SoundsTest, ReadingAloudFollowsThePlayerUnlessTheCommandLineSaysOtherwise) {
+  const struct {
+    const char* player;
+    std::optional<bool> forced;
+    bool speaks;
+  } cases[] = {
+      {"", std::nullopt, true},  {"YES", std::nullopt, true}, {"NO", std::nullopt, false},
+      {"NO", true, true},        {"YES", false, false},
+  };
+  for (const auto& c : cases) {
+    Sounds::ReadAloudOverride() = c.forced;
+    Sounds* s = MakeSounds();
+    driver->readAloud = c.player;
+    Sound(s, "Speak", "Kansas");
+    EXPECT_EQ(s->Spoken().size(), c.speaks ? 1u : 0u) << c.player;
+    driver->Destroy();
+  }
+  Sounds::ReadAloudOverride().reset();
+}
+
+// The music steps back under the voice and returns to its own volume when the voice is done.
+TEST_F(SoundsTest, TheMusicIsDuckedWhileTheVoiceSpeaks) {
+  Sounds* s = MakeSounds();
+  Sound(s, "Music", "On");
+  TavSound* music = s->oSoundMusic;
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->oAudioSource, nullptr);
+  Sound(s, "Speak", "Which state's capital is Montpelier?");
+  game.Step(10);
+  EXPECT_FLOAT_EQ(music->oAudioSource->Volume(), Sounds::kSpeechDuck);
+  game.Step(400);
+  EXPECT_FALSE(s->IsSpeaking());
+  EXPECT_FLOAT_EQ(music->oAudioSource->Volume(), 1.0f);
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The talking state on its own: character and bubble side by side around its position on
 // every kind of screen, the bubble's tail at the mouth, the sentences shown one after another
 // with their fades, the mouth that moves while a sentence is new and is still after it, the

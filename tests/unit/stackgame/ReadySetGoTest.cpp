@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown words in the running game: how each word is built from its cell of the sheet,
 // Go() growing it in the middle of the screen with its sound, the report after the hold, the
 // whoosh of "Go", the fade and the request to be removed; a word handed to the physics world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real game, headless on its fixed 60 fps clock, switched to a bare screen that stands in
 // for the stacking game and the My States screen: it owns the physics world, keeps every

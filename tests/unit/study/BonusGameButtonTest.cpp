@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bonus-game buttons with the real player data behind the driver: locked or open by the
 // number of states the player has earned, the padlock with its "Earn N / more states" caption,
 // the tile of each game, the announcement of an unlock once per player and game with its star

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question box on its own, under a parent that answers the state facts through the real
 // driver and keeps what the box reports, on a fixed 60 fps clock: how a question comes in, when
 // each box starts taking taps, what one tap reports and how its marker blinks, the captions and
@@ -83,7 +84,7 @@ TEST_F(QuestionBoxTest, PanelAndBoxesSlideIn) {
   const float s = global::ScreenScale();
   box->ShowQuestion(Record("12,5,33,44", 33), 1);
   TavSprite* panel = box->mcQuestionBox;
-  const float rest = global::Y(100) - box->QuestionBoxHeight * 0.5f + 4;
+  const float rest = global::Y(100) - box->QuestionBoxHeight * 0.5f - 2 * s;
   EXPECT_NEAR(panel->CurrY, global::Y(100) + box->QuestionBoxHeight * 0.5f, 0.01f);
   EXPECT_NEAR(Box(1)->CurrX, global::X(0) - static_cast<float>(box->StateBackWidth), 0.01f);
   EXPECT_NEAR(Box(2)->CurrX, global::X(0) - static_cast<float>(box->StateBackWidth), 0.01f);
@@ -193,25 +194,41 @@ TEST_F(QuestionBoxTest, OnlyTheFirstTouchDownAnswers) {
   EXPECT_EQ(listener->answered.back()[0], "YES");
 }
 
-// The marker blinks twice in 0.75 s: on, off, on, off, on, then it fades out and hides.
+// The marker blinks twice in 0.75 s: on, off, on, off, on. The correct marker then fades out
+// and hides; the incorrect one stays on the picked box until that box slides away, and goes
+// with it.
 TEST_F(QuestionBoxTest, MarkerBlinksTwiceAndHides) {
-  box->ShowQuestion(Record("12,5,33,44", 33), 1);
-  Step(100);
-  TapBox(1);
-  TavSprite* marker = box->mcChoiceBoxIncorrect;
-  struct Sample {
-    int frame;  // after the tap
-    float alpha;
-  };
-  int at = 0;
-  for (const Sample sample : {Sample{3, 1}, Sample{12, 0}, Sample{21, 1}, Sample{30, 0}, Sample{39, 1}}) {
-    Step(sample.frame - at);
-    at = sample.frame;
-    EXPECT_FLOAT_EQ(marker->CurrAlpha, sample.alpha) << "frame " << sample.frame;
-    EXPECT_TRUE(marker->CurrVisible) << "frame " << sample.frame;
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "correct" : "incorrect");
+    box->ShowQuestion(Record("12,5,33,44", right ? 12 : 33), 1);
+    Step(100);
+    TapBox(1);
+    TavSprite* marker = right ? box->mcChoiceBoxCorrect.Get() : box->mcChoiceBoxIncorrect.Get();
+    struct Sample {
+      int frame;  // after the tap
+      float alpha;
+    };
+    int at = 0;
+    for (const Sample sample : {Sample{3, 1}, Sample{12, 0}, Sample{21, 1}, Sample{30, 0}, Sample{39, 1}}) {
+      Step(sample.frame - at);
+      at = sample.frame;
+      EXPECT_FLOAT_EQ(marker->CurrAlpha, sample.alpha) << "frame " << sample.frame;
+      EXPECT_TRUE(marker->CurrVisible) << "frame " << sample.frame;
+    }
+    Step(48 - at);
+    EXPECT_EQ(marker->CurrVisible, !right);
+    if (right) continue;
+    Step(60);
+    EXPECT_TRUE(marker->CurrVisible);
+    EXPECT_FLOAT_EQ(marker->CurrAlpha, 1);
+    EXPECT_FLOAT_EQ(marker->CurrX, Box(1)->CurrX);
+    box->HideBox(1, -1);
+    Step(18);  // half-way out, the marker rides on its box
+    EXPECT_TRUE(marker->CurrVisible);
+    EXPECT_NEAR(marker->CurrX, Box(1)->CurrX, 0.5f);
+    Step(20);
+    EXPECT_FALSE(marker->CurrVisible);
   }
-  Step(48 - at);
-  EXPECT_FALSE(marker->CurrVisible);
 }
 
 // ---------------------------------------------------------------- captions and shadows
@@ -401,6 +418,52 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuestionBoxScreens,
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// Every state's name under a box, at the sizes of a tablet, a phone, a laptop, a monitor and a
+// small phone: a line at least 2.2 % of the height (a name too wide goes onto two lines at a
+// blank), inside its box, with room for the shape above it; and the panel's top border lies
+// on the screen.
+TEST_P(QuestionBoxScreens, EveryNameIsReadableAndInsideItsBox) {
+  const ScreenCase c = GetParam();
+  Make(c.width, c.height);
+  const float s = global::ScreenScale(), ptu = global::PixelsToUnits();
+  auto textBox = [&](TavText* t) {
+    const platform::Rect b = t->lblText->Bounds();
+    const platform::Vec3 sc = t->TextObject()->LossyScale(), p = t->TextObject()->WorldPosition();
+    return std::array<float, 4>{(p.x + b.x * sc.x) * ptu, (p.x + (b.x + b.w) * sc.x) * ptu, (p.y + b.y * sc.y) * ptu,
+                                (p.y + (b.y + b.h) * sc.y) * ptu};
+  };
+  const float minLine = 0.022f * global::GameHeight();
+  for (int first = 1; first <= 50; first += 4) {
+    std::string ids;
+    for (int n = 0; n < 4; ++n) ids += (n ? "," : "") + std::to_string((first + n - 1) % 50 + 1);
+    box->ShowQuestion(Record(ids, first), 1);
+    Step(70);
+    for (int n = 1; n <= 4; ++n) {
+      TavText* name = Caption(n);
+      const std::string shown = name->GetText();
+      SCOPED_TRACE(shown);
+      const bool oneWord = shown.find('\n') == std::string::npos &&
+                           game->Driver()->Command("StateData", std::to_string(box->aryChoices[n - 1]), "name", "", "")
+                                   .find(' ') == std::string::npos;
+      // A single long word may shrink to its box only on a slim phone.
+      if (!(oneWord && global::GameWidth() < 0.5f * global::GameHeight())) {
+        EXPECT_GE(name->CurrScale * TavText::kLineHeight, minLine - 0.01f);
+      }
+      const auto t = textBox(name);
+      const float half = QuestionBox::BoxPictureWidth() / 2, x = Box(n)->GameObject()->WorldPosition().x * ptu;
+      EXPECT_GE(t[0], x - half);
+      EXPECT_LE(t[1], x + half);
+      EXPECT_GE(t[2], global::StateBoxY() - global::ChoiceBoxHeight() / 2);
+      const QuestionBox::StateRoom room = box->RoomForState(n);
+      EXPECT_LE(t[3], room.centreY - room.height / 2 + 0.01f);
+      EXPECT_GE(room.height, 0.5f * global::ChoiceBoxHeight());
+      EXPECT_LE(room.centreY + room.height / 2, global::StateBoxY() + global::ChoiceBoxHeight() / 2);
+    }
+  }
+  const float panelTop = box->mcQuestionBox->CurrY + box->QuestionBoxHeight / 2;
+  EXPECT_LE(panelTop, global::Y(100) - 1 * s);
+}
 
 // ---------------------------------------------------------------- what the stack game drives
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the landmark posters, the studio splash and the wood background from the vector
 // scenes in scenes/, and writes them to assets/images/ at 1x and (where the game loads one)
 // at half size as "LowRes". Also writes a contact sheet and phone-crop previews to out/.

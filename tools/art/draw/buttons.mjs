@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons and round icons: glossy plates in the house style. Plates that carry the game's
 // white captions keep their middle band dark (see the caption bands in catalog.mjs).
 import * as P from '../palette.mjs';
@@ -77,7 +78,21 @@ function exitIcon(doc, w, h) {
   return s;
 }
 
+function speakerGlyph(doc, w, h) {
+  // A loudspeaker with two sound waves: "read it aloud".
+  const cx = w / 2 - 7;
+  const cy = h / 2 - 2;
+  const body = poly([[cx - 17, cy - 8], [cx - 7, cy - 8], [cx + 5, cy - 19], [cx + 5, cy + 19], [cx - 7, cy + 8], [cx - 17, cy + 8]]);
+  const waves = [[9, 10], [18, 12]].map(([r, x]) => `M ${f(cx + x)} ${f(cy - r)} A ${f(r)} ${f(r)} 0 0 1 ${f(cx + x)} ${f(cy + r)}`);
+  let s = `<path d="${body}" fill="${P.ink}" stroke="${P.ink}" stroke-width="7" stroke-linejoin="round"/>`;
+  for (const d of waves) s += `<path d="${d}" fill="none" stroke="${P.ink}" stroke-width="10" stroke-linecap="round"/>`;
+  s += `<path d="${body}" fill="#ffffff" stroke="#ffffff" stroke-width="1" stroke-linejoin="round"/>`;
+  for (const d of waves) s += `<path d="${d}" fill="none" stroke="#ffffff" stroke-width="4.5" stroke-linecap="round"/>`;
+  return s;
+}
+
 export const buttons = {
+  ButtonSpeaker: (doc, e) => iconDisc(doc, ...e.size, P.orange) + speakerGlyph(doc, ...e.size),
   ButtonMain: (doc, e) => buttonPlate(doc, ...e.size, buttonRamps.ButtonMain),
   ButtonMain2: (doc, e) => buttonPlate(doc, ...e.size, buttonRamps.ButtonMain2),
   ButtonMed: (doc, e) => buttonPlate(doc, ...e.size, buttonRamps.ButtonMed),

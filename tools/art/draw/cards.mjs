@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash card (printed labels for every fact; the game writes the facts in black on it)
 // and the state banner (an award rosette with a name ribbon behind a showcased state).
 import * as P from '../palette.mjs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eyes-and-mouths sheet of the state characters: nine pairs of eye whites, their nine
 // pairs of pupils, and nine mouths (the fifth is the O-shaped worried mouth). Cells are at
 // the game's rectangles (y up from the sheet's bottom edge).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title banners, the bonus-game headers and the logo.
 import * as P from '../palette.mjs';
 import { plate, shape, poly, roundPoly, rr, star, ellipse, dropShadow, num as f } from '../lib/svg.mjs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All picture drawers by picture name.
 import { buttons } from './buttons.mjs';
 import { headers } from './headers.mjs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framed boxes and the small pieces of the instructions and bonus games: the level-completed
 // box (a plain dark framed box that stretches), the checkered goal line, bullet, pointer line,
 // rotate ring, strike, instruction samples, the map circle, the hazard sign, and the frame

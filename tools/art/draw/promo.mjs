@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promotion screen: a sunny sky background (wide and tall), the wooden signboard that
 // holds the app pictures (its board is where the game places them), and the sheet with the
 // back button, the two news boxes, the rate button and the grown-ups popup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quiz: question panel, answer boxes with their markers and shadow, the answer and
 // speech bubbles, and the check box with its check. Panels that carry black text are light
 // paper with the house outline.
@@ -128,6 +129,8 @@ export function checkArt(doc, cx, cy, size) {
 
 export const quiz = {
   BlueSquare: (doc, e) => `<rect width="${e.size[0]}" height="${e.size[1]}" fill="${P.navy.base}"/>`,
+  // Tinted by the game: the bars of the keyboard's focus ring.
+  WhiteSquare: (doc, e) => `<rect width="${e.size[0]}" height="${e.size[1]}" fill="#ffffff"/>`,
   BlackScreen: (doc, e) => `<rect width="${e.size[0]}" height="${e.size[1]}" fill="#000000"/>`,
   QuestionBox: (doc, e) => questionBox(doc, e.size),
   ChoiceBox: (doc) => choiceBox(doc),

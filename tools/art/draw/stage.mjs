@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage and its props: the pedestal that carries the tower, the red-white-blue star
 // sheet, gears, wall balls, the (debug) box, capital boxes, the "Checking" sign, the
 // countdown words and the bonus-game tiles with their padlock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little cartoon state characters for tiles and instruction samples: a real state outline in
 // a bright colour with the house outline, a white rim, a gloss, and a simple face in the
 // style of the game's eyes-and-mouths sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polygon helpers for shapes that are easier to build as outlines than as SVG paths: speech
 // bubbles (a rounded body merged with a tail), framed boxes with holes, chamfered plates.
 // Curves are sampled into points, shapes are merged with polygon-clipping, and the result is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right and wrong marks: a green check and a red cross. They differ in shape as well as
 // colour, so a colour-blind player reads them at a glance. Both are thick round strokes with
 // the house outline, a soft shadow and a light streak along their upper edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG writer for the rasterised pictures: turns resvg's premultiplied RGBA into straight
 // alpha, picks the best PNG row filter per row (smallest sum of absolute bytes) and
 // deflates at the highest level. Fully transparent pixels are written as 0,0,0,0 so that

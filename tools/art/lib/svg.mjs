@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small SVG toolkit for the art pipeline: a document that collects <defs>, shape paths,
 // the house-style plate (thick dark outline, white rim, light-top gradient, gloss, soft
 // shadow) and helpers for sheets whose cell rectangles count from the bottom-left corner.

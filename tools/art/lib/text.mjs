@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lettering for the pictures: text is turned into SVG paths from open-licence fonts shipped
 // in npm packages, so rasterising needs no installed font and gives the same pixels on
 // every machine.

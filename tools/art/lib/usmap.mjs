@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlines of the United States and of single states for the small printed maps and sample
 // state shapes in the art (flash card, bonus-game tiles, instruction samples). The shapes come
 // from the us-atlas package (US Census Bureau cartographic boundaries, already projected to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry shared by the hand-drawn flags: number formatting and regular stars.
 export const f = (n) => {
   const r = Math.round(n * 1000) / 1000;

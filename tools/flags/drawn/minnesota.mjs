@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flag of Minnesota (adopted 11 May 2024), drawn from its published construction: hoist n,
 // fly 5n/3; a water-blue field; a night-sky-blue pentagon along the hoist whose top and
 // bottom edges are 14n/15 long and whose two remaining sides meet in a point on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flag of Mississippi, the "In God We Trust" magnolia flag (adopted 11 January 2021), drawn
 // on its 72 x 120 unit grid: red bars 25 units wide at hoist and fly, gold bars 5 units
 // wide inside them, a blue panel 60 units wide, and centred on the panel an emblem 48 units

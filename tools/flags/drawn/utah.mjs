@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flag of Utah, the Beehive Flag (adopted 9 March 2024), drawn at 3:5: a blue sky, a white
 // band whose upper edge is a range of five peaks (the middle one rising behind the
 // hexagon), red canyon country below an irregular lower edge, and in the centre a blue

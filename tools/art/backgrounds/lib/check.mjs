@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the pictures this step owns in assets/images: every name the game loads exists in
 // every variant it is loaded with (the 1x file and, for the landmark posters and the splash,
 // the half-size "LowRes" file; never a "HiRes" one), each at exactly the size its one

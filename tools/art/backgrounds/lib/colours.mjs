@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of the background posters. The game's shared palette (tools/art/palette.mjs)
 // supplies the ink and the red, white and blue accents; the landscape colours are the
 // posters' own, kept a little softer than the interface so that the state characters,

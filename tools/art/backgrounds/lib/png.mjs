@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small deterministic PNG writer for opaque illustrations.
 // Flat-colour art has long runs of identical pixels, so picking the best row filter and
 // compressing at zlib level 9 gives much smaller files than a renderer's default output.

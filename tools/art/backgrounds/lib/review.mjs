@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Review pictures written to out/ (never shipped): a contact sheet of every picture and,
 // for each picture, a preview as phones show it (centre crop, squeeze, caption on top).
 import { readFileSync, writeFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers shared by the landmark posters: seeded randomness, colour mixing,
 // smooth outlines, gradients, ridgelines, trees and clouds. Everything is plain SVG text.
 

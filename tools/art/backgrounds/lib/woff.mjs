@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks a WOFF 1.0 font into the plain TrueType/OpenType file it wraps, so that the
 // renderer (which reads only TTF/OTF files) can draw text in it.
 import { inflateSync } from 'node:zlib';

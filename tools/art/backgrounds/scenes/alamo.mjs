@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Alamo: the limestone front of the mission church with its curved parapet, arched door
 // and window, columns and empty niches, between live oaks on Alamo Plaza, a Texas flag on its
 // pole and beds of bluebonnets in front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Antelope Canyon: looking up a slot canyon of swirling sandstone towards a thin strip of
 // sky, with a beam of sunlight falling to the sandy floor.
 import { W, H, f, rng, mix, smoothPath, linear, radial, blur } from '../lib/svg.mjs';

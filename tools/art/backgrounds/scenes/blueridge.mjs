@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blue Ridge Mountains at Blowing Rock: an autumn morning from an overlook on the Blue Ridge
 // Parkway, ridge after ridge fading to pale blue with mist in the valleys, the Blowing Rock
 // ledge jutting out over the gorge, red, orange and gold trees, and a split-rail fence.

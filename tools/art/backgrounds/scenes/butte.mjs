@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monument Valley from the visitor centre: West Mitten and East Mitten Buttes with their
 // thumbs facing each other, Merrick Butte nearer on the right, far mesas on the horizon, and
 // the red-sand valley drive winding out across the desert between sage and juniper.

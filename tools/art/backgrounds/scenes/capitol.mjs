@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // United States Capitol: the west front seen across the Capitol Reflecting Pool, the great
 // white dome with its ring of columns and the Statue of Freedom on top, the Senate and
 // House wings reaching out to the sides, cherry trees in blossom beside the water.

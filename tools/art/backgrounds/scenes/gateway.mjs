@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gateway Arch: the stainless-steel arch seen from across the Mississippi, rising over the
 // trees of its park, with downtown St. Louis and the green dome of the Old Courthouse
 // framed between its legs and a paddle-wheel riverboat on the water in front.

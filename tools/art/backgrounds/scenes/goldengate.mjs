@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden Gate Bridge from the Marin headlands: the north tower close and tall, the deck and
 // the great cables running away to the south tower, San Francisco on the far shore, a fog
 // bank rolling in from the Pacific under the span, and golden grass on the hill in front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture this step makes: name, 1x size, whether a LowRes file is written, its kind
 // (for the review sheet) and, for landmarks, the caption the game prints over it.
 import { svgDoc } from '../lib/svg.mjs';
@@ -30,7 +31,7 @@ export const pictures = [
   landmark('BackgroundGoldenGate', 'Golden Gate Bridge - San Francisco, California', goldenGate),
   landmark('BackgroundButte', 'Monument Valley - on the border of Arizona and Utah', monumentValley),
   landmark('BackgroundBlueRidge', 'Blue Ridge Mountains - Blowing Rock, NC', blueRidge),
-  landmark('BackgroundMtMcKinley', 'Mount McKinley - Denali National Park, Alaska', mckinley),
+  landmark('BackgroundMtMcKinley', 'Denali - Denali National Park, Alaska', mckinley),
   landmark('BackgroundAlamo', 'The Alamo - San Antonio, Texas', alamo),
   { name: 'QuenSplash', kind: 'splash', width: 768, height: 1024, lowRes: true, svg: splash },
   { name: 'BackgroundWood', kind: 'wood', width: 384, height: 512, lowRes: false, svg: wood },

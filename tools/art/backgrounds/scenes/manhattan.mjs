@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Manhattan Bridge: the classic view up Washington Street in Brooklyn, brick warehouses on
 // both sides, the bridge's blue steel tower at the end of the street and the Empire State
 // Building framed in its arch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mount McKinley (Denali) from Wonder Lake: the great white massif with its two summits above
 // dark foothills, autumn tundra in red and gold, the mountain mirrored in the lake, black
 // spruce along the shore, fireweed in flower and a moose wading at the water's edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mount Rushmore: the four carved heads (Washington, Jefferson, Roosevelt, Lincoln) in a
 // granite cliff above a pine forest, morning light from the left, under a clear summer sky.
 import { W, H, f, rng, mix, smoothPath, polyPath, ridgePoints, ridgePath, linear, radial, blur, cloud, pine } from '../lib/svg.mjs';

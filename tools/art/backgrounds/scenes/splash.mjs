@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash screen: the game's name in the house lettering over a sunburst of blues, a
 // map of all fifty states in bright colours, and a red ribbon with the game's promise.
 //

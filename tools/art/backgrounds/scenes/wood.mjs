@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wood background of the information, settings, players and Puzzler screens: five
 // warm planks laid across, with flowing grain, a few knots and soft seams. The game shows
 // this 384 × 512 picture scaled up two to four times, so every line in it is soft and wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yosemite Valley as seen from the west: El Capitan's granite wall on the left, Half Dome in
 // the middle distance with its sheer face and rounded back, Cathedral Rocks and Bridalveil
 // Fall on the right, the forested valley floor and the Merced River winding through a meadow.

@@ -1,0 +1,195 @@
+// Playing without a mouse, headless on the real game: key lines of a touch script reach the
+// game as a player's keys do; Tab and Shift+Tab walk the buttons of every screen in reading
+// order (a table), with an open popup's buttons alone; Return presses what the ring is on;
+// a touch hides the ring; and the bonus games' pointer taps and drags where the arrows took it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bonus/BonusGameMapIt.h"
+#include "framework/global.h"
+#include "shell/KeyboardFocus.h"
+#include "shell/Main.h"
+#include "shell/TouchScript.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+HarnessOptions OnScreen(const std::string& pScreen, int pWidth = 768, int pHeight = 1024) {
+  HarnessOptions o;
+  o.width = pWidth;
+  o.height = pHeight;
+  o.startScreen = pScreen;
+  return o;
+}
+
+// Opens a screen the way the game does and waits until its parts are built.
+void Open(GameHarness& game, const std::string& pScreen, const std::string& pData1 = "") {
+  game.Step();
+  Main* driver = game.Driver();
+  driver->Command("SetCurrentProfile", "1", "", "", "");
+  driver->Command("SetPlayerName", "ROSA", "", "", "");
+  driver->Command("NewScreen", pScreen, "next", pData1, "");
+  game.StepUntil([&] { return driver->CurrentScreenName == pScreen && !driver->Transitioning; }, 400);
+  game.Step(120);
+}
+
+// Presses keys through a touch script, one a frame, and lets the game run a little after.
+void Keys(GameHarness& game, const std::vector<std::string>& pKeys, int pAfter = 3) {
+  std::string text;
+  const long long now = game.Engine().GetTime().frameCount;
+  for (std::size_t i = 0; i < pKeys.size(); ++i) text += std::to_string(now + static_cast<long long>(i)) + " key " + pKeys[i] + "\n";
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
+  TouchScript::Install(script);
+  game.Step(static_cast<int>(pKeys.size()) + pAfter);
+}
+
+KeyboardFocus* Focus(GameHarness& game) { return game.Driver()->mcKeyboardFocus; }
+
+// The names the ring visits on n presses of pKey.
+std::vector<std::string> Walk(GameHarness& game, const std::string& pKey, int pCount) {
+  std::vector<std::string> out;
+  for (int i = 0; i < pCount; ++i) {
+    Keys(game, {pKey}, 1);
+    out.push_back(Focus(game)->RingShown() ? Focus(game)->Focused().name : "(none)");
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += (out.empty() ? "" : " | ") + s;
+  return out;
+}
+
+TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
+  const struct {
+    const char* screen;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"Main Menu", {"Play Game", "My States", "Select Player", "Learn", "Select Questions", "INFO"}},
+      {"Settings", {"Music: ON", "Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Back"}},
+      {"Info", {"Settings", "Main Menu"}},
+      {"Learn", {"Interactive Map", "Flash Cards", "Main Menu"}},
+      {"Flashcards", {"Read Aloud", "Map", "Flag", "Prev", "Main Menu", "Next"}},
+      {"Profile Choose", {"1", "2", "3", "4", "5", "6", "0", "Main Menu"}},
+      {"Edit Players", {"1", "Back"}},
+      {"Choose Questions", {"1", "2", "3", "4", "5", "6", "7", "8", "Cancel"}},
+      {"My States", {"Play Game", "Main Menu"}},
+      {"Create Player", {"Name", "Cancel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    GameHarness game(OnScreen("Main Menu"));
+    Open(game, c.screen);
+    const int n = static_cast<int>(c.order.size());
+    EXPECT_EQ(Join(Walk(game, "Tab", n)), Join(c.order));
+    // Once more round: Tab wraps to the first; Shift+Tab goes back the same way.
+    EXPECT_EQ(Walk(game, "Tab", 1).front(), c.order.front());
+    std::vector<std::string> back = Walk(game, "Shift+Tab", n);
+    std::vector<std::string> expected(c.order.rbegin(), c.order.rend() - 1);
+    expected.push_back(c.order.front());
+    EXPECT_EQ(Join(back), Join(expected));
+  }
+}
+
+// Return presses what the ring is on, exactly as a tap there: from the main menu to Learn and
+// on to the flash cards with keys alone. The arrows walk like Tab where there is no pointer.
+TEST(KeyboardScenario, ReturnPressesWhatTheRingIsOn) {
+  GameHarness game(OnScreen("Main Menu"));
+  Open(game, "Main Menu");
+  Keys(game, {"Right", "Down", "Down", "Down"});
+  ASSERT_TRUE(Focus(game)->RingShown());
+  EXPECT_EQ(Focus(game)->Focused().name, "Learn");
+  Keys(game, {"Return"}, 120);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Learn");
+  game.Step(60);
+  Keys(game, {"Tab", "Tab", "Space"}, 200);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Flashcards");
+}
+
+// The first key shows the ring without pressing anything; a touch hides it, and the next key
+// brings it back where the focus was.
+TEST(KeyboardScenario, TheRingShowsWithTheFirstKeyAndHidesAtATouch) {
+  GameHarness game(OnScreen("Main Menu"));
+  Open(game, "Main Menu");
+  EXPECT_FALSE(Focus(game)->RingShown());
+  Keys(game, {"Return"});
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Main Menu") << "the first key only shows the ring";
+  ASSERT_TRUE(Focus(game)->RingShown());
+  EXPECT_EQ(Focus(game)->Focused().name, "Play Game");
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  const long long now = game.Engine().GetTime().frameCount;
+  ASSERT_TRUE(TouchScript::Parse(std::to_string(now) + " down 5 5\n" + std::to_string(now + 1) + " up 5 5\n", script, error));
+  TouchScript::Install(script);
+  game.Step(4);
+  EXPECT_FALSE(Focus(game)->RingShown());
+  Keys(game, {"Tab"});
+  EXPECT_EQ(Focus(game)->Focused().name, "Play Game");
+}
+
+// With a popup up, the ring walks its buttons only, and "No" closes it with keys.
+TEST(KeyboardScenario, AnOpenPopupTakesTheRing) {
+  GameHarness game(OnScreen("Main Menu"));
+  game.Step();
+  game.Driver()->Command("SetCurrentProfile", "1", "", "", "");
+  game.Driver()->Command("DontShowInstructionsMapIt", "", "", "", "");
+  Open(game, "Map It");
+  Keys(game, {"Escape"}, 60);
+  auto* mapIt = dynamic_cast<BonusGameMapIt*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_EQ(game.Driver()->CurrentScreenName, "Map It");
+  ASSERT_NE(mapIt, nullptr);
+  ASSERT_TRUE(mapIt->ShowingExitPopup);
+  std::vector<std::string> names;
+  for (const FocusTarget& t : KeyboardFocus::Targets(mapIt)) names.push_back(t.name);
+  EXPECT_EQ(Join(names), "Yes | No");
+  Keys(game, {"Tab", "Tab", "Return"}, 60);
+  EXPECT_FALSE(mapIt->ShowingExitPopup);
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Map It");
+}
+
+// Moves the pointer to a point with arrow presses (the pointer shows at the first press).
+void PointTo(GameHarness& game, float pX, float pY) {
+  KeyboardFocus* focus = Focus(game);
+  if (!focus->PointerShown()) Keys(game, {"Up", "Down"});
+  const float step = KeyboardFocus::kPointerStep * global::ScreenScale();
+  const int across = static_cast<int>(std::lround((pX - focus->PointerX()) / step));
+  const int up = static_cast<int>(std::lround((pY - focus->PointerY()) / step));
+  std::vector<std::string> keys;
+  for (int i = 0; i < std::abs(across); ++i) keys.push_back(across > 0 ? "Right" : "Left");
+  for (int i = 0; i < std::abs(up); ++i) keys.push_back(up > 0 ? "Up" : "Down");
+  if (!keys.empty()) Keys(game, keys, 1);
+}
+
+// Map It with keys alone: the arrows carry the pointer to each named state, Return taps
+// there and scores; a tap far from it is a strike, as a wrong tap is.
+TEST(KeyboardScenario, MapItIsPlayedWithThePointer) {
+  GameHarness game(OnScreen("Main Menu"));
+  game.Step();
+  game.Driver()->Command("SetCurrentProfile", "1", "", "", "");
+  game.Driver()->Command("DontShowInstructionsMapIt", "", "", "", "");
+  Open(game, "Map It");
+  auto* mapIt = dynamic_cast<BonusGameMapIt*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(mapIt, nullptr);
+  for (int round = 1; round <= 5; ++round) {
+    ASSERT_TRUE(game.StepUntil([&] { return mapIt->QuestionShowing; }, 600)) << "round " << round;
+    PointTo(game, mapIt->StateRealX, mapIt->StateRealY);
+    ASSERT_TRUE(Focus(game)->PointerShown());
+    Keys(game, {"Return"});
+    EXPECT_EQ(mapIt->Score, round);
+  }
+  EXPECT_EQ(mapIt->Strikes, 0);
+  ASSERT_TRUE(game.StepUntil([&] { return mapIt->QuestionShowing; }, 600));
+  const float farX = mapIt->StateRealX < global::X(50) ? global::X(90) : global::X(10);
+  PointTo(game, farX, mapIt->StateRealY);
+  Keys(game, {"Return"});
+  EXPECT_EQ(mapIt->Strikes, 1);
+}
+
+}  // namespace
