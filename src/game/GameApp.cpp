@@ -23,8 +23,8 @@
 #include "platform/Web.h"
 #include "promotion/AppAutomation.h"
 #include "shell/Main.h"
-#include "shell/Sounds.h"
 #include "shell/QuenSplash.h"
+#include "shell/Sounds.h"
 #include "shell/TouchScript.h"
 
 namespace {
