@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fact memory in play: choosing the next question for a player with 500 facts remembered
 // (nothing due, and a review due), and recording an answer with its memory in one commit to
 // the store on disk, beside the plain committed write the game makes for a finished game.

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The physics world of the game with its state characters: the cost of one frame (every
-// behaviour's per-frame step - the world's housekeeping, the states, their eyes and mouths -
-// plus the physics steps the frame needs at 0.02 s each) with 60 states resting in a pile and
-// with 60 falling, against a bare Box2D world holding the very same pieces at the same places,
-// stepped alone on the same clock; and the cost of building one state with its face and body.
+// The physics world of the game with its state characters. Two pairs that compare like with
+// like: the engine's physics steps alone (EngineStep: bodies placed, Box2D stepped, poses
+// written back, contacts delivered) against a bare Box2D world holding the very same pieces at
+// the same places (BareBox2D), both stepped on the same clock of 0.02 s steps for a 60 Hz
+// frame, with 60 states resting in a pile (settled until Box2D put them to sleep) and with 60
+// falling. Beside them, the whole game frame (GameFrame: every behaviour's per-frame step - the
+// world's housekeeping, the states, their eyes and mouths - plus those physics steps), which
+// has no bare counterpart, and the cost of building one state with its face and body.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -161,10 +164,29 @@ int AwakeStates(TavPhysics* world) {
   return n;
 }
 
+// Drops the states and lets them settle until Box2D has put them all to sleep (two minutes of
+// game time at most: a pile that never sleeps shows in the "awake" counter).
+void DropAndSettle(GameStage& stage) {
+  stage.Drop();
+  stage.Frames(60 * 5);
+  for (int i = 0; i < 115 && AwakeStates(stage.world) > 0; ++i) stage.Frames(60);
+}
+
+// The engine's physics for one 60 Hz frame: the fixed steps the frame needs, nothing else.
+struct EngineSteps {
+  double accumulator = 0;
+  void Frame() {
+    accumulator += kFrame;
+    while (accumulator >= kStep) {
+      platform::PhysicsWorld::Get().Step(kStep);
+      accumulator -= kStep;
+    }
+  }
+};
+
 void BM_GameFrame_60StatesResting(benchmark::State& state) {
   GameStage stage;
-  stage.Drop();
-  stage.Frames(60 * 30);
+  DropAndSettle(stage);
   const int awake = AwakeStates(stage.world);
   for (auto _ : state) stage.Frames(1);
   state.counters["awake"] = awake;
@@ -172,10 +194,18 @@ void BM_GameFrame_60StatesResting(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame_60StatesResting)->Unit(benchmark::kMicrosecond);
 
+void BM_EngineStep_60StatesResting(benchmark::State& state) {
+  GameStage stage;
+  DropAndSettle(stage);
+  EngineSteps steps;
+  for (auto _ : state) steps.Frame();
+  state.counters["awake"] = AwakeStates(stage.world);
+}
+BENCHMARK(BM_EngineStep_60StatesResting)->Unit(benchmark::kMicrosecond);
+
 void BM_BareBox2D_60StatesResting(benchmark::State& state) {
   GameStage stage;
-  stage.Drop();
-  stage.Frames(60 * 30);
+  DropAndSettle(stage);
   BareCopy bare(stage.world);
   for (int i = 0; i < 120; ++i) bare.Frame();
   for (auto _ : state) bare.Frame();
@@ -202,6 +232,25 @@ void BM_GameFrame_60StatesFalling(benchmark::State& state) {
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GameFrame_60StatesFalling)->Unit(benchmark::kMillisecond);
+
+void BM_EngineStep_60StatesFalling(benchmark::State& state) {
+  GameStage stage;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.Drop();
+    stage.Frames(2);  // as the bare copy: colliders have taken their scale
+    EngineSteps steps;
+    state.ResumeTiming();
+    for (int i = 0; i < kFallingFrames; ++i) steps.Frame();
+    state.PauseTiming();
+    for (const auto& r : std::vector<Ref<::State>>(stage.world->aryStates)) stage.world->DestroyBody(r);
+    stage.Frames(1);
+    state.ResumeTiming();
+  }
+  state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineStep_60StatesFalling)->Unit(benchmark::kMillisecond);
 
 void BM_BareBox2D_60StatesFalling(benchmark::State& state) {
   GameStage stage;

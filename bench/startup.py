@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times the game's start-up and measures its peak memory beside a minimal SDL2 program.
 
 Both programs run in turns, the same number of times, at the same window size: the minimal
@@ -15,7 +16,8 @@ the game's figures as ratios to the minimal program's.
 Examples:
   bench/startup.py                                   # both modes, 768x1024, 15 runs each
   bench/startup.py --size 1080x2340 --mode headless
-  bench/startup.py --game-args "--start-screen 'My States'" --frames 300   # memory of a screen
+  bench/startup.py --all-states --game-args "--start-screen 'My States'" --frames 1500
+                                                     # memory on My States with 50 states
 """
 import argparse
 import os
@@ -80,6 +82,18 @@ def median(values):
     return statistics.median(values) if values else None
 
 
+def prepare_store(args, tmp):
+    """A store of the game's own with the player "Rosa" current, holding all 50 states."""
+    data = os.path.join(tmp, "data")
+    shutil.rmtree(data, ignore_errors=True)
+    subprocess.run([args.game, "--headless", "--frames", "1", "--data-dir", data],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    states = ",".join(str(i) for i in range(1, 51))
+    subprocess.run(["sqlite3", os.path.join(data, "store.sqlite3"),
+                    "INSERT OR REPLACE INTO kv VALUES('CurrentProfile','1'),('P1-Name','Rosa'),"
+                    f"('P1-State','43'),('P1-StatesAchieved','{states}');"], check=True)
+
+
 def measure(mode, args, env, tmp):
     w, h = args.size.split("x")
     game_cmd = [args.game, "--size", args.size, "--frames", str(args.frames),
@@ -123,10 +137,14 @@ def main():
     ap.add_argument("--no-frame-times", dest="frame_times", action="store_false",
                     help="for a game without --frame-times: report only the time to exit")
     ap.add_argument("--no-xvfb", action="store_true", help="use the DISPLAY given instead of a private Xvfb")
+    ap.add_argument("--all-states", action="store_true",
+                    help="run the game with a player who has earned all 50 states")
     args = ap.parse_args()
     w, h = (int(v) for v in args.size.split("x"))
     tmp = tempfile.mkdtemp(prefix="fiftyup-startup-")
     xvfb = None
+    if args.all_states:
+        prepare_store(args, tmp)
     try:
         modes = ["windowed", "headless"] if args.mode == "both" else [args.mode]
         print(f"{args.runs} runs each, {args.size}, game: {args.game} {args.game_args}".rstrip())

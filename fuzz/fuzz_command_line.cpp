@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line (ParseCommandLine): any arguments either run with options inside their
-// documented ranges, ask for help or the version, or fail with a reason. A run's options,
+// documented ranges (a start screen from the screen table, a size from digits x digits, no
+// empty file or folder names), ask for help or the version, or fail with a reason. A run's options,
 // written back as arguments, parse to the same options.
 //
 // Input: the arguments, separated by NUL bytes.
@@ -9,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "game/GameApp.h"
+#include "shell/Main.h"
 
 namespace {
 std::vector<std::string> Arguments(const GameOptions& o) {
@@ -56,6 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "a screen size out of range");
   FUZZ_CHECK(options.frames >= -1, "a negative frame count");
   FUZZ_CHECK(!options.headless || options.frames >= 0, "a headless run without an end");
+  if (!options.startScreen.empty()) {
+    bool known = false;
+    for (const Main::ScreenEntry& e : Main::ScreenTable()) known = known || e.screenName == options.startScreen;
+    FUZZ_CHECK(known, "a start screen that is not in the screen table: " + options.startScreen);
+  }
+  // A size comes from an argument of digits, an x, digits: nothing else gets in (blanks, signs).
+  if (options.width > 0) {
+    bool found = false;
+    for (const std::string& v : args) {
+      const std::size_t x = v.find_first_of("xX");
+      if (x == std::string::npos || x == 0 || x + 1 >= v.size() || v.find_first_not_of("0123456789") != x ||
+          v.find_first_not_of("0123456789", x + 1) != std::string::npos || x > 12 || v.size() - x - 1 > 12)
+        continue;
+      found = found || (std::stoll(v.substr(0, x)) == options.width && std::stoll(v.substr(x + 1)) == options.height);
+    }
+    FUZZ_CHECK(found, "a size taken from an argument that is not digits x digits");
+  }
   for (const ScreenshotRequest& s : options.screenshots)
     FUZZ_CHECK(!s.path.empty() && s.frame >= -1, "a screenshot without a file or with a bad frame");
   GameOptions again;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least an SDL2 program does to show a picture: open a window of the given size, clear
 // it, present it once and quit. It prints the monotonic clock (milliseconds) when the frame
 // was presented, as the game's --frame-times file does for each of its frames. Start-up and memory of the game are measured against it

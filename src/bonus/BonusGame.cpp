@@ -126,6 +126,29 @@ void BonusGame::BuildHeadsUp(const std::string& pCaption, const std::string& pVa
   lblScoreBestLabel = Label("lblScoreBestLabel", "Best", global::X(100 - pCaptionX), top - 21 * s, pScale * s, pZ,
                             kHeadsUpCaptionColor);
   lblScoreBest = Label("lblScoreBest", pBest, global::X(86), top - 59 * s, 0.4f * s, pZ);
+  KeepHeadsUpOffTheTitle();
+}
+
+// On a slim phone the title banner spans the game area's width: a caption and its value that
+// would run into it go just below it instead, one under the other as before.
+void BonusGame::KeepHeadsUpOffTheTitle() {
+  PageHeader* header = mcPageHeader;
+  TavSprite* banner = header ? header->mcPageHeader.Get() : nullptr;
+  if (!banner) return;
+  const float s = global::ScreenScale();
+  const float left = banner->CurrX - banner->CurrWidth() / 2, right = banner->CurrX + banner->CurrWidth() / 2;
+  const float drop = global::Y(100) - (banner->CurrY - banner->CurrHeight() / 2) + 2 * s;
+  for (auto [caption, value] : {std::pair{lblScoreLabel.Get(), lblScore.Get()},
+                                std::pair{lblScoreBestLabel.Get(), lblScoreBest.Get()}}) {
+    if (!caption || !value) continue;
+    bool runsIn = false;
+    for (TavText* t : {caption, value}) {
+      const float half = t->TextWidth() / 2;
+      runsIn = runsIn || (t->CurrX + half > left && t->CurrX - half < right);
+    }
+    if (!runsIn) continue;
+    for (TavText* t : {caption, value}) t->SetXY(t->CurrX, t->CurrY - drop);
+  }
 }
 
 void BonusGame::ShowExitPopup() {
@@ -204,7 +227,7 @@ std::string BonusGame::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   return "";
 }
 
-void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust) {
+void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust, float pHeightShare, float pCentreY) {
   TavSprite* dim = NewObject<TavSprite>(std::string(ClassName()) + ": BlackScreen");
   dim->Set("BlackScreen");
   AddChild(dim, kLayerDim, true);
@@ -225,11 +248,11 @@ void BonusGame::ShowResultBox(bool pDimThroughAlphaAdjust) {
   box->ScaleFactor = global::ResScaleFactor(false, true);
   box->Set("LevelCompleted" + global::ResPostfix(false, true), 0, 0, 484, 512);
   AddChild(box, kLayerResultBox, true);
-  box->SetHeight(0.55f * global::GameHeight(), true);
+  box->SetHeight(pHeightShare * global::GameHeight(), true);
   if (box->CurrWidth() > global::GameWidth()) box->SetWidth(global::GameWidth(), true);
   box->SetXY(global::X(50), global::Y(-50));
   box->AddTarget("BoxPause,.1,linear", true);
-  box->AddTarget("BoxInPlace,.7,linear,,," + global::FloatToString(global::Y(50)), false);
+  box->AddTarget("BoxInPlace,.7,linear,,," + global::FloatToString(global::Y(pCentreY)), false);
   mcLevelCompleted = box;
 }
 

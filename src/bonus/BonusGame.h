@@ -70,6 +70,7 @@ class BonusGame : public GameScreen {
   // The caption and value on the left and "Best" with the best value on the right.
   void BuildHeadsUp(const std::string& pCaption, const std::string& pValue, const std::string& pBest, float pZ,
                     float pCaptionX = 14, float pScale = 0.4f);
+  void KeepHeadsUpOffTheTitle();
   void ShowExitPopup();
   void CloseExitPopup();
   void RemoveExitPopup();
@@ -77,15 +78,17 @@ class BonusGame : public GameScreen {
   virtual void ExitGame();
   // The back key: closes the exit question, asks it while a game is going on, else leaves.
   virtual bool CanAskToExit() { return !mcLevelCompleted; }
-  // The arrow keys move a pointer over the play area while a game is under way.
-  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   virtual void BackKey();
   // A question of the game's own that takes every touch while it is up; none by default.
   virtual Popup* OwnPopup() { return nullptr; }
   // A touch on the playing field, once no popup, instructions or result is up.
   virtual void PlayTouch(int pTouchID, int pType, float pX, float pY) {}
+  // The arrow keys move a pointer over the play area while a game is under way.
+  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   // The dim and the result box sliding up to the middle.
-  void ShowResultBox(bool pDimThroughAlphaAdjust);
+  void ShowResultBox(bool pDimThroughAlphaAdjust) { ShowResultBox(pDimThroughAlphaAdjust, 0.55f, 50); }
+  // The same with the box pHeightShare of the game area's height, centred at pCentreY percent.
+  void ShowResultBox(bool pDimThroughAlphaAdjust, float pHeightShare, float pCentreY);
   float ResultBoxTop();
   void MakeResultButtons();
   // Passes a touch to the result buttons when they exist.

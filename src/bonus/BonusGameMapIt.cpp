@@ -82,11 +82,24 @@ void BonusGameMapIt::ShowMap() {
   AddChild(map, kLayerMap, true);
   map->SetWidth(global::GameWidth(), true);
   map->TargetDelegate = this;
+  // The map fills the room between the title banner and the band kept at the bottom for the
+  // state box, its name and the instructions; where that room is shorter than the map at the
+  // game area's width, the map shrinks to it and stays centred.
+  const float s = global::ScreenScale();
+  const float top = TitleBottom() - kMapGap * s;
+  const float bottom = global::BottomMargin() + kQuestionBand * s;
+  if (map->CurrHeight() > top - bottom) map->SetHeight(top - bottom, true);
   fMapX = global::X(50);
-  fMapY = global::Y(54);
+  fMapY = std::min(global::Y(54), top - map->CurrHeight() / 2);
   map->SetXY(fMapX, fMapY);
   fMapScale = map->CurrScale;
   mcMap = map;
+}
+
+float BonusGameMapIt::TitleBottom() {
+  PageHeader* header = mcPageHeader;
+  TavSprite* banner = header ? header->mcPageHeader.Get() : nullptr;
+  return banner ? banner->CurrY - banner->CurrHeight() / 2 : global::Y(100);
 }
 
 float BonusGameMapIt::MapBottom() {
@@ -140,12 +153,14 @@ void BonusGameMapIt::NextState() {
   StateRealX = StateX + w * (0.5f - state->fAnchorX) + place.cx;
   StateRealY = StateY + h * (0.5f - state->fAnchorY) + place.cy;
 
-  // The question: the state fitted into a box below the map, its name under the box.
-  TavSprite* map = mcMap;
-  const float t = (map ? map->CurrY : fMapY) - 230 * s;
-  state->SetScale(state->ScaleToFitBox(225 * s, std::min(180 * s, t - 108 * s)));
+  // The question: the state fitted into a box in the band under the map (off the map, so
+  // that no coast is hidden), its name under the box, the instructions below.
+  const float bandTop = MapBottom() - kMapGap * s;
+  const float bandBottom = global::BottomMargin() + kInstructionsBand * s;
+  const float boxRoom = bandTop - bandBottom - kNameRoom * s;
+  state->SetScale(state->ScaleToFitBox(225 * s, std::min(180 * s, boxRoom / kBoxOverState)));
   const float w2 = state->CurrWidth(), h2 = state->CurrHeight();
-  const float t2 = t - h2 / 2 - 30 * s;
+  const float t2 = bandTop - boxRoom / 2;
   const platform::Vec2 off = state->RealCenterOffset();
   state->SetXYRot(global::X(50) + off.x, t2 + off.y, 0);
 

@@ -61,6 +61,16 @@ class BonusGameMapIt : public BonusGame {
   bool TapIsRight(float pX, float pY) const;
   // The map's lower and upper edges; taps outside them are not judged.
   float MapBottom();
+  // The bottom edge of the title banner.
+  float TitleBottom();
+  // The map keeps this far from the title and from the question band (1024-pixel screen).
+  static constexpr float kMapGap = 6;
+  // The band under the map: the state box, its name and the instructions line.
+  static constexpr float kQuestionBand = 250;
+  static constexpr float kInstructionsBand = 40;
+  static constexpr float kNameRoom = 34;
+  // The box is drawn about this much taller than the state in it.
+  static constexpr float kBoxOverState = 1.37f;
   float MapTop();
 
  protected:

@@ -405,51 +405,66 @@ void BonusGamePuzzler::GameOver() {
   bClickTick = false;
   bNewBest = Driver("SubmitScorePuzzler", Int(Seconds), Int(DifficultyLevel)) == "YES";
   if (PageHeader* header = mcPageHeader) header->ClearTarget();
-  ShowResultBox(false);
+  // A lower, shorter result box leaves the finished puzzle in sight above it.
+  ShowResultBox(false, kResultBoxShare, kResultBoxCentre);
   AddTarget("GameOver1,1,linear", true);
 }
 
-void BonusGamePuzzler::ShowResult(const std::string& pStep) {
+// The finished puzzle glides into the room between the title banner and the result box,
+// shrunk to fit it, so that the child sees what was made.
+void BonusGamePuzzler::ShowFinishedPuzzle(PuzzlePieceGroup* pWhole) {
   const float s = global::ScreenScale();
+  PageHeader* header = mcPageHeader;
+  TavSprite* banner = header ? header->mcPageHeader.Get() : nullptr;
+  const float top = (banner ? banner->CurrY - banner->CurrHeight() / 2 : global::Y(90)) - kFinishedGap * s;
+  const float bottom = global::Y(kResultBoxCentre) + kResultBoxShare * global::GameHeight() / 2 + kFinishedGap * s;
+  pWhole->ShowFinished(global::X(50), (top + bottom) / 2, 0.92f * global::GameWidth(), top - bottom, 1.5f);
+  // In front of the dimming, as bright as the result.
+  pWhole->SetZ(kLayerDim + 1, true);
+}
+
+void BonusGamePuzzler::ShowResult(const std::string& pStep) {
+  // The rows sit closer together in the shorter box.
+  const float v = global::ScreenScale() * kResultBoxShare / 0.55f;
   TavPhysics* physics = mcPhysics;
-  const float timeY = lblCompletedTime ? lblCompletedTime->CurrY : ResultBoxTop() - 210 * s;
+  const float timeY = lblCompletedTime ? lblCompletedTime->CurrY : ResultBoxTop() - 210 * v;
   if (pStep == "GameOver1") {
-    lblLevelCompleted = Label("lblLevelCompleted", "Puzzler Completed!", global::X(50), ResultBoxTop() - 50 * s,
-                              0.65f * s, kLayerResult, kTitleColor);
+    lblLevelCompleted = Label("lblLevelCompleted", "Puzzler Completed!", global::X(50), ResultBoxTop() - 50 * v,
+                              0.65f * global::ScreenScale(), kLayerResult, kTitleColor);
     AddTarget("GameOver2,.5,linear", true);
   } else if (pStep == "GameOver2") {
     Driver("sound", "MediumThud");
-    const float titleY = lblLevelCompleted ? lblLevelCompleted->CurrY : ResultBoxTop() - 50 * s;
+    const float titleY = lblLevelCompleted ? lblLevelCompleted->CurrY : ResultBoxTop() - 50 * v;
     lblCompletedTimeLabel =
-        Label("lblCompletedTimeLabel", "Time:", global::X(50), titleY - 80 * s, 0.55f * s, kLayerResult, kCaptionColor);
+        Label("lblCompletedTimeLabel", "Time:", global::X(50), titleY - 80 * v, 0.55f * global::ScreenScale(), kLayerResult, kCaptionColor);
     lblCompletedTime = Label("lblCompletedTime", global::FormatSeconds(static_cast<float>(Seconds)), global::X(50),
-                             lblCompletedTimeLabel->CurrY - 80 * s, s, kLayerResult);
+                             lblCompletedTimeLabel->CurrY - 80 * v, global::ScreenScale(), kLayerResult);
     if (physics) physics->StarShower(global::X(50), lblCompletedTime->CurrY, 37, 1);
     AddTarget("GameOver3,.5,linear", true);
   } else if (pStep == "GameOver3") {
-    TavText* caption = Label("lblCompletedBestLabel", "High Score:", global::X(50), timeY - 115 * s, 0.55f * s,
+    TavText* caption = Label("lblCompletedBestLabel", "High Score:", global::X(50), timeY - 115 * v, 0.55f * global::ScreenScale(),
                              kLayerResult, kCaptionColor);
     lblCompletedBestLabel = caption;
     if (bNewBest) {
       Driver("sound", "Chime");
-      caption->SetXY(global::X(50), timeY - 138 * s);
+      caption->SetXY(global::X(50), timeY - 138 * v);
       caption->SetColor(kNewBestColor[0], kNewBestColor[1], kNewBestColor[2]);
       caption->SetText("New High Score!");
       if (physics) physics->StarShower(std::floor(global::X(50)), caption->CurrY, 15, 0.5f);
     } else {
       Driver("sound", "MediumThud");
       lblCompletedBest = Label("lblCompletedBest", global::FormatSeconds(static_cast<float>(iCurrentHighScore)),
-                               global::X(50), caption->CurrY - 52 * s, 0.55f * s, kLayerResult);
+                               global::X(50), caption->CurrY - 52 * v, 0.55f * global::ScreenScale(), kLayerResult);
     }
     AddTarget("GameOver4,.5,linear", true);
   } else if (pStep == "GameOver4") {
     Driver("sound", "MediumThud");
-    lblCompletedDifficultyLabel = Label("lblCompletedDifficultyLabel", "Difficulty:", global::X(50), timeY - 246 * s,
-                                        0.55f * s, kLayerResult, kCaptionColor);
+    lblCompletedDifficultyLabel = Label("lblCompletedDifficultyLabel", "Difficulty:", global::X(50), timeY - 246 * v,
+                                        0.55f * global::ScreenScale(), kLayerResult, kCaptionColor);
     static const char* const kLevels[] = {"EASY", "MEDIUM", "HARD"};
     lblCompletedDifficulty =
         Label("lblCompletedDifficulty", kLevels[std::clamp(DifficultyLevel, 1, 3) - 1], global::X(50),
-              lblCompletedDifficultyLabel->CurrY - 52 * s, 0.55f * s, kLayerResult);
+              lblCompletedDifficultyLabel->CurrY - 52 * v, 0.55f * global::ScreenScale(), kLayerResult);
     AddTarget("GameOver5,.5,linear", true);
   } else if (pStep == "GameOver5") {
     MakeResultButtons();
@@ -484,7 +499,7 @@ void BonusGamePuzzler::PlayTouch(int pTouchID, int pType, float pX, float pY) {
     const int joined = CheckForMatch(GroupSelected);
     if (joined >= 0) {
       if (CheckForWin()) {
-        if (PuzzlePieceGroup* whole = Group(joined)) whole->MoveToCenter();
+        if (PuzzlePieceGroup* whole = Group(joined)) ShowFinishedPuzzle(whole);
         GroupSelected = -1;
         GameOver();
       } else {

@@ -80,6 +80,12 @@ class BonusGamePuzzler : public BonusGame {
   void SetGroupZ();
   void StartGame();
   void GameOver();
+  void ShowFinishedPuzzle(PuzzlePieceGroup* pWhole);
+  // The result box: this share of the height, centred this many percent up; the finished
+  // puzzle keeps this far (1024-pixel screen) from it and from the title.
+  static constexpr float kResultBoxShare = 0.44f;
+  static constexpr float kResultBoxCentre = 43;
+  static constexpr float kFinishedGap = 8;
   void ShowResult(const std::string& pStep);
   // Dragging a piece group; it joins a neighbour it is dropped beside.
   void PlayTouch(int pTouchID, int pType, float pX, float pY) override;

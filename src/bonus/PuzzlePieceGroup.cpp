@@ -135,11 +135,64 @@ void PuzzlePieceGroup::MoveToCenter() {
   AddTarget("MoveToCenter,5,easein,," + global::FloatToString(x) + "," + global::FloatToString(y), false);
 }
 
+void PuzzlePieceGroup::ShowFinished(float pX, float pY, float pWidth, float pHeight, float pSeconds) {
+  if (aryStates.empty()) return;
+  float left = std::numeric_limits<float>::max(), bottom = left;
+  float right = std::numeric_limits<float>::lowest(), top = right;
+  aryBaseX.clear();
+  aryBaseY.clear();
+  aryBaseScale.clear();
+  for (const auto& piece : aryStates) {
+    ::State* p = piece;
+    aryBaseX.push_back(p ? p->PuzzleX : 0);
+    aryBaseY.push_back(p ? p->PuzzleY : 0);
+    aryBaseScale.push_back(p ? p->CurrScale : 1);
+    if (!p) continue;
+    const float hw = p->CurrWidth() / 2, hh = p->CurrHeight() / 2;
+    left = std::min(left, p->CurrX - hw);
+    right = std::max(right, p->CurrX + hw);
+    bottom = std::min(bottom, p->CurrY - hh);
+    top = std::max(top, p->CurrY + hh);
+  }
+  const float w = right - left, h = top - bottom;
+  fFinishScale = std::min({1.0f, w > 0 ? pWidth / w : 1.0f, h > 0 ? pHeight / h : 1.0f});
+  // The pieces keep their places relative to the group's first piece, shrunk with them.
+  fFromX = CurrX;
+  fFromY = CurrY;
+  fToX = pX - fFinishScale * ((right - CurrX) + (left - CurrX)) / 2;
+  fToY = pY - fFinishScale * ((top - CurrY) + (bottom - CurrY)) / 2;
+  fFinishTime = 0;
+  fFinishSeconds = std::max(pSeconds, 0.01f);
+  bFinishing = true;
+}
+
+void PuzzlePieceGroup::StepFinish(float pDeltaTime) {
+  fFinishTime = std::min(fFinishTime + pDeltaTime, fFinishSeconds);
+  const float t = fFinishTime / fFinishSeconds;
+  const float u = t * t * (3 - 2 * t);  // eased at both ends
+  const float f = 1 + (fFinishScale - 1) * u;
+  for (std::size_t i = 0; i < aryStates.size() && i < aryBaseX.size(); ++i) {
+    ::State* p = aryStates[i];
+    if (!p) continue;
+    p->PuzzleMove = false;
+    p->PuzzleOffsetX = p->PuzzleOffsetY = 0;
+    p->PuzzleX = aryBaseX[i] * f;
+    p->PuzzleY = aryBaseY[i] * f;
+    p->SetScale(aryBaseScale[i] * f);
+  }
+  SetXYRot(fFromX + (fToX - fFromX) * u, fFromY + (fToY - fFromY) * u, 0);
+  if (fFinishTime >= fFinishSeconds) bFinishing = false;
+}
+
 void PuzzlePieceGroup::PlacePieces() { SetXYRot(CurrX, CurrY, 0); }
 
 void PuzzlePieceGroup::Update() {
   PhysicsObject::Update();
   if (IsDestroyed()) return;
+  if (bFinishing) {
+    StepFinish(platform::Engine::Get().GetTime().deltaTime);
+    return;
+  }
   const float step = platform::Engine::Get().GetTime().deltaTime * global::Conv(46);
   bool moved = false;
   for (const auto& piece : aryStates) {

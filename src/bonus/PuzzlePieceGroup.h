@@ -45,10 +45,20 @@ class PuzzlePieceGroup : public PhysicsObject {
   int TotalSize() const;
   // Slides the whole group so that its pieces are centred on the screen, over 5 s.
   void MoveToCenter();
+  // Glides the whole group over pSeconds so that its pieces, shrunk to fit a pWidth x
+  // pHeight room (never grown), are centred on (pX, pY): the finished puzzle, shown beside
+  // the result.
+  void ShowFinished(float pX, float pY, float pWidth, float pHeight, float pSeconds);
+  bool Finishing() const { return bFinishing; }
   void Update() override;
   void Destroy() override;
   const char* ClassName() const override { return "PuzzlePieceGroup"; }
 
  private:
   void PlacePieces();
+  void StepFinish(float pDeltaTime);
+  bool bFinishing = false;
+  float fFinishTime = 0, fFinishSeconds = 1, fFinishScale = 1;
+  float fFromX = 0, fFromY = 0, fToX = 0, fToY = 0;
+  std::vector<float> aryBaseX, aryBaseY, aryBaseScale;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a player's fact memory says, in the words and figures shown to grown-ups: how well each
 // state's facts are known, right answers per question category, and the facts still in review

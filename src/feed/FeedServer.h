@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The promotion feed server: answers the game's daily data request and its picture downloads
 // from a feed folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fifty-up-feed: serves a promotion feed folder to the game (see FeedServer.h).
 //   fifty-up-feed --feed feed/ [--port 8765] [--host 127.0.0.1]
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 
 const char* FrameTimes::Header() {
-  return "frame,screen,simulation_ms,prepare_ms,submit_ms,present_ms,batches,drawables,bodies,clock_ms";
+  return "frame,screen,simulation_ms,prepare_ms,submit_ms,present_ms,batches,drawables,bodies,clock_ms,overdraw";
 }
 
 FrameTimes::~FrameTimes() { Close(); }
@@ -37,9 +37,10 @@ std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& s
   }
   const int batches = t.rendered ? t.render.batches : 0;
   const int drawables = t.rendered ? t.render.drawables : 0;
-  char numbers[200];
-  std::snprintf(numbers, sizeof numbers, "%.3f,%.3f,%.3f,%.3f,%d,%d,%d,%.3f", t.simulationMs, t.prepareMs, t.submitMs,
-                t.presentMs, batches, drawables, bodies, clockMs);
+  const double overdraw = t.rendered ? t.render.overdraw : 0;
+  char numbers[240];
+  std::snprintf(numbers, sizeof numbers, "%.3f,%.3f,%.3f,%.3f,%d,%d,%d,%.3f,%.2f", t.simulationMs, t.prepareMs,
+                t.submitMs, t.presentMs, batches, drawables, bodies, clockMs, overdraw);
   return std::to_string(t.frame) + "," + name + "," + numbers;
 }
 

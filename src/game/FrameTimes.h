@@ -2,8 +2,8 @@
 #pragma once
 // A record of what every frame of a run cost, written as CSV (one row per frame), so that a
 // run can be measured by anyone: where the time went, how many batches and drawables were
-// drawn and how many bodies the physics world held. The last column is the system's monotonic
-// clock when the row was written, so that frames line up with measurements made outside the
+// drawn and how many bodies the physics world held, the overdraw (screen area drawn, in
+// screens). The clock column is the system's monotonic clock when the row was written, so that frames line up with measurements made outside the
 // game (bench/startup.py times the first presented frame from the program's start with it).
 #include <cstdio>
 #include <string>

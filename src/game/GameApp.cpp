@@ -95,12 +95,10 @@ std::string UsageText() {
   --start-screen NAME   the screen shown after the splash instead of "Main Menu"
   --assets DIR          the folder holding images/, sounds/ and fonts/
   --fullscreen          start in full screen (F11 toggles it)
-  --read-aloud on|off   read the game's words aloud, or not, whatever the player's setting
-  --list-phrases        print every phrase the voice can say (clip name, tab, text) and exit
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
-                        draw batches, drawables, physics bodies and the monotonic
-                        clock in milliseconds
+                        draw batches, drawables, physics bodies, the monotonic clock
+                        in milliseconds and the overdraw (screen area drawn, in screens)
   --questions N         print N quiz questions as the game makes them for the current
                         player's question choices (all kinds when no player is chosen), one
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
@@ -112,6 +110,8 @@ std::string UsageText() {
   --report-csv FILE     the player's fact memory as CSV, one row per fact (with --report)
   --promotion-url URL   the promotion feed to fetch the maker's apps and news from
                         (http:// or https://); without it nothing is fetched
+  --read-aloud on|off   read the game's words aloud, or not, whatever the player's setting
+  --list-phrases        print every phrase the voice can say (clip name, tab, text) and exit
   --help                show this text
   --version             print the version
 
@@ -203,15 +203,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--start-screen wants one of " + ScreenNames() + ", not \"" + options.startScreen + "\"";
         return ParseResult::Error;
       }
-    } else if (a == "--read-aloud") {
-      if (!value(i, a, v)) return ParseResult::Error;
-      if (v != "on" && v != "off") {
-        error = "--read-aloud wants on or off, not \"" + v + "\"";
-        return ParseResult::Error;
-      }
-      options.readAloud = v == "on";
-    } else if (a == "--list-phrases") {
-      options.listPhrases = true;
     } else if (a == "--frame-times") {
       if (!value(i, a, options.frameTimes)) return ParseResult::Error;
     } else if (a == "--questions") {
@@ -226,6 +217,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--promotion-url wants an http:// or https:// address, not \"" + options.promotionUrl + "\"";
         return ParseResult::Error;
       }
+    } else if (a == "--read-aloud") {
+      if (!value(i, a, v)) return ParseResult::Error;
+      if (v != "on" && v != "off") {
+        error = "--read-aloud wants on or off, not \"" + v + "\"";
+        return ParseResult::Error;
+      }
+      options.readAloud = v == "on";
+    } else if (a == "--list-phrases") {
+      options.listPhrases = true;
     } else if (a == "--touch-script") {
       if (!value(i, a, options.touchScript)) return ParseResult::Error;
     } else if (a == "--report") {
@@ -290,6 +290,10 @@ int RunGameUnguarded(const GameOptions& options);
 }
 
 int RunGame(const GameOptions& options) {
+  if (!options.reportPlayer.empty())
+    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
+                      options.assetDirectory},
+                     std::cerr);
   // A failure while starting is told in a box with the log's place: a child's parent who
   // started the game from a menu sees no terminal.
   try {
@@ -313,14 +317,19 @@ int RunGameUnguarded(const GameOptions& options) {
     return 0;
   }
   Sounds::ReadAloudOverride() = options.readAloud;
-  if (!options.reportPlayer.empty())
-    return RunReport({options.reportPlayer, options.reportFile, options.reportCsv, options.dataDirectory,
-                      options.assetDirectory},
-                     std::cerr);
   const bool printQuestions = options.questions >= 0;
   const bool windowed = !options.headless && !printQuestions;
   platform::SetLogToStderr(true);
   if (windowed) platform::SetLogFile(platform::DefaultLogFilePath());
+  // A folder named on the command line must keep the progress on disk; only the default one
+  // falls back to memory, where a child could not do anything about it.
+  if (!options.dataDirectory.empty()) {
+    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   const std::string assets = platform::Resources::FindAssetDirectory(options.assetDirectory);
   if (assets.empty()) {
     std::string message = "Fifty Up cannot find its pictures (images/QuenSplash.png and the rest). It looked in:";
@@ -341,15 +350,6 @@ int RunGameUnguarded(const GameOptions& options) {
   config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
   config.muted = options.mute;
-  // A folder named on the command line must keep the progress on disk; only the default one
-  // falls back to memory, where a child could not do anything about it.
-  if (!options.dataDirectory.empty()) {
-    const std::string problem = platform::KeyValueStore::DirectoryProblem(options.dataDirectory);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "fifty-up: --data-dir %s: %s\n", options.dataDirectory.c_str(), problem.c_str());
-      return 2;
-    }
-  }
   if (windowed) {
     config.windowIcon = assets + "/icons/fifty-up-128.png";
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);

@@ -25,8 +25,6 @@ struct GameOptions {
   std::string startScreen;  // the screen after the splash, instead of "Main Menu"
   std::string touchScript;
   bool fullscreen = false;
-  std::optional<bool> readAloud;  // forces reading aloud on or off for every player
-  bool listPhrases = false;       // print every phrase the voice can say and exit
   std::string frameTimes;  // CSV of every frame's cost; empty: none
   // --questions N: print N question records for the current player's choices, then exit.
   long long questions = -1;
@@ -35,6 +33,8 @@ struct GameOptions {
   // of running the game.
   std::string reportPlayer, reportFile, reportCsv;
   std::string promotionUrl;  // the promotion feed's base address; "" keeps the build's own
+  std::optional<bool> readAloud;  // forces reading aloud on or off for every player
+  bool listPhrases = false;       // print every phrase the voice can say and exit
 };
 
 enum class ParseResult { Run, Help, Version, Error };
@@ -53,11 +53,11 @@ void BuildScene();
 // Builds the engine and the game and runs it. Returns the process exit code.
 int RunGame(const GameOptions& options);
 
-// Writes every phrase the game can read aloud, one a line: its clip name, a tab, its text.
-void ListPhrases(std::ostream& out);
 // Writes `count` question records as the generator makes them, one per line, through the
 // running driver (which has set the current player's question choices, or all of them).
 void PrintQuestions(long long count, std::ostream& out);
+// Writes every phrase the game can read aloud, one a line: its clip name, a tab, its text.
+void ListPhrases(std::ostream& out);
 
 // Writes the game's object tree under "Main" (name, class, position, alpha, visibility), one
 // object per line, children indented.

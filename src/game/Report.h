@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grown-ups' report from the command line: one player's progress as a self-contained HTML
 // page (the progress map embedded as a PNG, the figures and the lists, one printed A4 page)

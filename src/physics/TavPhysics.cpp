@@ -69,9 +69,37 @@ void TavPhysics::NewScreen(const std::string& pScreen) {
   } else if (pScreen == "Capital Drop") {
     IsCapitalDrop = ReportTappedState = true;
   }
+  PutAwayFlyingStars();
   if (ClearsTheStage(pScreen)) {
     DestroyBoxes();
-    PropelStates();
+    ClearTheStage();
+  }
+}
+
+// The last screen's characters are thrown out as before, but fade away within the cross-fade,
+// so that they never tumble across the new screen's parts.
+void TavPhysics::ClearTheStage() {
+  auto throwOut = [&](PhysicsObject* body) {
+    if (!body) return;
+    MakeGhost(body);
+    PropelObject(body);
+    body->TargetDelegate = body;
+    body->AddTarget("DestroyMe," + global::FloatToString(kClearFadeSeconds) + ",linear,,,,,,,0", true);
+  };
+  for (const auto& r : std::vector<Ref<::State>>(aryStates)) throwOut(r);
+  for (const auto& r : std::vector<Ref<CapitalBox>>(aryCapitals)) throwOut(r);
+}
+
+// Stars still in flight, or waiting above the screen to fall, belong to the last screen: they
+// are put away at once.
+void TavPhysics::PutAwayFlyingStars() {
+  for (const auto& r : aryStars) {
+    Star* star = r;
+    if (!star || !star->CurrVisible) continue;
+    star->ClearTarget();
+    star->SetXYRot(-100, -100, 0);  // where a star waits until it is wanted
+    MakeBodyStatic(star);
+    star->SetVisible(false, true);
   }
 }
 

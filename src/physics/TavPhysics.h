@@ -99,6 +99,11 @@ class TavPhysics : public TavObject {
 
   // ---- Clearing the stage ----
   void PropelStates();
+  // How long the characters that a screen change throws out take to fade away (within the
+  // driver's 0.48-second cross-fade).
+  static constexpr float kClearFadeSeconds = 0.4f;
+  void ClearTheStage();
+  void PutAwayFlyingStars();
   void PropelObject(PhysicsObject* pObject);
   void DestroyBoxes();
   void DestroyBody(PhysicsObject* pBody);

@@ -217,7 +217,8 @@ Mix_Chunk* OutputImpl::Chunk(ClipData& data) {
 
 void OutputImpl::FinishOpening(bool wait) {
   if (!opening || (!wait && !openerDone.load())) return;
-  opener.join();
+  SDL_WaitThread(opener, nullptr);
+  opener = nullptr;
   opening = false;
   AdoptMixer(*this, openResult);
   if (!device) return;
@@ -280,10 +281,19 @@ Audio::Audio(Output output, std::string soundDirectory, std::function<double()> 
   } else if (output == Output::DeviceInBackground) {
     audio::OutputImpl* o = impl_.get();
     o->opening = true;
-    o->opener = std::thread([o] {
-      o->openResult = OpenMixer();
-      o->openerDone = true;
-    });
+    o->opener = SDL_CreateThread(
+        [](void* data) {
+          auto* out = static_cast<audio::OutputImpl*>(data);
+          out->openResult = OpenMixer();
+          out->openerDone = true;
+          return 0;
+        },
+        "fifty-up audio", o);
+    if (!o->opener) {
+      // No thread to be had: open it here, as a plain start would.
+      o->opening = false;
+      AdoptMixer(*o, OpenMixer());
+    }
   }
 }
 

@@ -11,12 +11,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 struct OggVorbis_File;
 struct _SDL_AudioStream;
 
@@ -72,7 +72,9 @@ struct OutputImpl {
 
   // Opening the mixer on a thread of its own, so that probing sound drivers never holds up a
   // frame; until it is done the output is silent.
-  std::thread opener;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (its error
+  // text) only for threads it started itself.
+  SDL_Thread* opener = nullptr;
   std::atomic<bool> openerDone{false};
   OpenResult openResult;  // written by the opener before openerDone
   bool opening = false;

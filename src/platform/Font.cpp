@@ -11,7 +11,6 @@
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
-#include "platform/TextureImpl.h"
 
 namespace platform {
 
@@ -69,26 +68,6 @@ std::vector<std::uint8_t> Halve(const std::vector<std::uint8_t>& src, int w, int
   return out;
 }
 
-// Writes coverage as white pixels with that alpha into a texture's pixels at (x, y).
-void WriteCoverage(Texture& tex, const std::uint8_t* cov, int w, int h, int x, int y) {
-  SDL_Surface* s = tex.GetImpl()->surface;
-  for (int row = 0; row < h; ++row) {
-    auto* px = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y + row) * s->pitch + x * 4;
-    const std::uint8_t* c = cov + static_cast<std::size_t>(row) * w;
-    for (int col = 0; col < w; ++col, px += 4) {
-      px[0] = px[1] = px[2] = 255;
-      px[3] = c[col];
-    }
-  }
-}
-
-// The copy on the renderer is made again from the pixels at the next draw.
-void DropGpuCopy(Texture& tex) {
-  Texture::Impl* impl = tex.GetImpl();
-  if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
-  impl->gpu = nullptr;
-  impl->gpuOwner = nullptr;
-}
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -160,9 +139,17 @@ Font::~Font() {
 
 const std::u32string& Font::DefaultRepertoire() {
   static const std::u32string codes = [] {
+    std::u32string s = FirstRepertoire();
+    for (char32_t c = 0xA0; c <= 0x17F; ++c) s += c;
+    return s;
+  }();
+  return codes;
+}
+
+const std::u32string& Font::FirstRepertoire() {
+  static const std::u32string codes = [] {
     std::u32string s;
     for (char32_t c = 0x20; c <= 0x7E; ++c) s += c;
-    for (char32_t c = 0xA0; c <= 0x17F; ++c) s += c;
     for (char32_t c : {0x2BB, 0x2BC, 0x2C6, 0x2DA, 0x2DC, 0x2010, 0x2011, 0x2013, 0x2014, 0x2018,
                        0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2022, 0x2026, 0x2032,
                        0x2033, 0x20AC, 0x2122})
@@ -224,7 +211,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& fal
     }
   }
 
-  std::u32string codes = DefaultRepertoire();
+  // Only what the game's own texts use: every glyph costs atlas room on the renderer.
+  std::u32string codes = FirstRepertoire();
   codes += extraCharacters;
   for (char32_t c : RequiredCharacters()) codes += c;
   f->Rasterise(codes);
@@ -320,10 +308,29 @@ bool Font::Place(int w, int h, int& x, int& y) {
   return true;
 }
 
+// Makes room below for more shelves: the coverage grows at the bottom, so every glyph keeps its
+// place, and the level textures take the new size (text meshes read the size when they draw).
+bool Font::Grow(int tallest) {
+  const int grown = std::min(kMaxAtlasHeight, RoundUp(height_ + std::max(2 * tallest, height_ / 2), kHeightAlign));
+  if (grown <= height_ || width_ <= 0) return false;
+  int w = width_, h = grown;
+  for (int level = 0; level < kLevels; ++level) {
+    if (level > 0) {
+      w /= 2;
+      h /= 2;
+    }
+    coverage_[level]->resize(static_cast<std::size_t>(w) * h, 0);
+    if (levels_[level]) levels_[level]->AlphaResized(w, h);
+  }
+  height_ = grown;
+  return true;
+}
+
 void Font::Blit(const Cell& cell) {
   const FontGlyph& g = cell.glyph;
+  std::vector<std::uint8_t>& finest = *coverage_[0];
   for (int row = 0; row < g.cellH; ++row)
-    std::memcpy(&coverage_[static_cast<std::size_t>(g.cellY + row) * width_ + g.cellX],
+    std::memcpy(&finest[static_cast<std::size_t>(g.cellY + row) * width_ + g.cellX],
                 &cell.coverage[static_cast<std::size_t>(row) * g.cellW], static_cast<std::size_t>(g.cellW));
 }
 
@@ -348,7 +355,7 @@ void Font::Rasterise(const std::u32string& codes) {
   }
   // Spare room below for characters met only later (typed names, for example).
   height_ = RoundUp(shelfY_ + shelfH_ + 2 * tallest, kHeightAlign);
-  coverage_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  coverage_[0] = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width_) * height_, 0);
   for (Cell& cell : cells) {
     if (cell.glyph.HasInk()) Blit(cell);
     glyphs_[cell.glyph.code] = cell.glyph;
@@ -357,17 +364,14 @@ void Font::Rasterise(const std::u32string& codes) {
 }
 
 void Font::BuildLevels() {
-  std::vector<std::uint8_t> cov = coverage_;
   int w = width_, h = height_;
   for (int level = 0; level < kLevels; ++level) {
     if (level > 0) {
-      cov = Halve(cov, w, h);
+      coverage_[level] = std::make_shared<std::vector<std::uint8_t>>(Halve(*coverage_[level - 1], w, h));
       w /= 2;
       h /= 2;
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
-    for (std::size_t i = 0; i < cov.size(); ++i) rgba[i * 4 + 3] = cov[i];
-    levels_[level] = Texture::FromRgba(w, h, rgba.data(), "font:" + name_ + "@" + std::to_string(level));
+    levels_[level] = Texture::FromAlpha(w, h, coverage_[level], "font:" + name_ + "@" + std::to_string(level));
   }
 }
 
@@ -375,8 +379,9 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
   // The region is on the cell grid, so it halves exactly at every level.
   std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h);
   for (int row = 0; row < h; ++row)
-    std::memcpy(&cov[static_cast<std::size_t>(row) * w], &coverage_[static_cast<std::size_t>(y + row) * width_ + x],
+    std::memcpy(&cov[static_cast<std::size_t>(row) * w], &(*coverage_[0])[static_cast<std::size_t>(y + row) * width_ + x],
                 static_cast<std::size_t>(w));
+  int levelWidth = width_;
   for (int level = 0; level < kLevels; ++level) {
     if (level > 0) {
       cov = Halve(cov, w, h);
@@ -384,10 +389,13 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
       h /= 2;
       x /= 2;
       y /= 2;
+      levelWidth /= 2;
+      std::vector<std::uint8_t>& dst = *coverage_[level];
+      for (int row = 0; row < h; ++row)
+        std::memcpy(&dst[static_cast<std::size_t>(y + row) * levelWidth + x], &cov[static_cast<std::size_t>(row) * w],
+                    static_cast<std::size_t>(w));
     }
-    if (!levels_[level]) continue;
-    WriteCoverage(*levels_[level], cov.data(), w, h, x, y);
-    DropGpuCopy(*levels_[level]);
+    if (levels_[level]) levels_[level]->AlphaChanged(x, y, w, h);
   }
 }
 
@@ -401,7 +409,8 @@ const FontGlyph* Font::Glyph(char32_t code) {
     return nullptr;
   }
   if (cell.glyph.HasInk()) {
-    if (!Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY)) {
+    if (!Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY) &&
+        !(Grow(cell.glyph.cellH) && Place(cell.glyph.cellW, cell.glyph.cellH, cell.glyph.cellX, cell.glyph.cellY))) {
       missing_.insert(code);
       ++dropped_;
       Log("Font " + name_ + ": atlas full, " + Hex(code) + " not shown");

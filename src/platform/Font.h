@@ -2,7 +2,7 @@
 #pragma once
 // A font for the text meshes: a TrueType face rasterised once into a glyph atlas, with a chain
 // of halved copies (mip levels) so that small and large captions both draw from a picture
-// near their size on screen. Metrics are in nominal font pixels: the size at which one line
+// near their size on screen. Every level is kept as coverage alone, one byte a pixel. Metrics are in nominal font pixels: the size at which one line
 // of text is `LinePixels()` high. Glyphs the display face lacks come from a fallback face,
 // scaled to the same capital height.
 #include <cstdint>
@@ -49,7 +49,7 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   // Opens the face (and the fallback face, which may be "" or missing) and rasterises the
-  // default repertoire, the characters given and every registered character. Null when the
+  // first repertoire, the characters given and every registered character. Null when the
   // face cannot be opened.
   static std::shared_ptr<Font> Load(const std::string& path, const std::string& fallbackPath,
                                     FontOptions options, std::u32string extraCharacters = {});
@@ -59,8 +59,12 @@ class Font {
   // Characters every font loaded from now on must hold in its first atlas (the built-in
   // tables' text, for example).
   static void RequireCharacters(std::string_view utf8);
-  // Printable ASCII, Latin-1, Latin Extended-A, the okina and common punctuation.
+  // Printable ASCII, Latin-1, Latin Extended-A, the okina and common punctuation: what any
+  // text may hold without a log line. The first atlas holds only FirstRepertoire(); the rest
+  // is rasterised when first met (typed names), the atlas growing when it must.
   static const std::u32string& DefaultRepertoire();
+  // Printable ASCII, the okina and common punctuation.
+  static const std::u32string& FirstRepertoire();
 
   const std::string& Name() const { return name_; }
   float LinePixels() const { return linePixels_; }
@@ -83,8 +87,9 @@ class Font {
   // The level whose em size is nearest to text whose em is `screenEmPixels` high on screen.
   int LevelForScreenEm(float screenEmPixels) const;
   std::size_t GlyphCount() const { return glyphs_.size(); }
-  // Characters the atlas could not take because its spare room was used up.
+  // Characters the atlas could not take (it grows, so only beyond kMaxAtlasHeight).
   std::size_t DroppedCount() const { return dropped_; }
+  static constexpr int kMaxAtlasHeight = 8192;
 
  private:
   struct Face;
@@ -93,6 +98,7 @@ class Font {
   bool RenderCell(char32_t code, Cell& cell);
   void Rasterise(const std::u32string& codes);
   bool Place(int w, int h, int& x, int& y);
+  bool Grow(int tallest);
   void Blit(const Cell& cell);
   void BuildLevels();
   void UpdateLevels(int x, int y, int w, int h);
@@ -104,7 +110,8 @@ class Font {
   float nominalPerAtlasPixel_ = 1;
   int width_ = 0, height_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-  std::vector<std::uint8_t> coverage_;  // finest atlas, one byte per pixel
+  // Coverage of every level, one byte per pixel; the textures draw from these bytes.
+  std::shared_ptr<std::vector<std::uint8_t>> coverage_[kLevels];
   std::shared_ptr<Texture> levels_[kLevels];
   std::unordered_map<char32_t, FontGlyph> glyphs_;
   std::set<char32_t> missing_;

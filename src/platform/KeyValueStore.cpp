@@ -625,17 +625,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& di
   std::error_code ec;
   if (directory.empty() || !fs::is_regular_file(fs::status(path, ec))) return nullptr;
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
-  // A plain read-only connection sees what a running game has committed to its write-ahead
-  // log; where that is refused (no -shm file and a folder it cannot create one in), the file
-  // is read as it stands on disk.
-  int rc = SQLITE_OK;
-  Handle handle;
-  handle.db = OpenConnection(path, SQLITE_OPEN_READONLY, rc);
-  long long applicationId = 0;
-  if (handle.db && QueryInt(handle.db, "PRAGMA application_id", applicationId) == SQLITE_OK &&
-      applicationId == kApplicationId && ReadAllKeys(handle.db, store->values) == SQLITE_OK)
-    return store;
-  store->values.clear();
+  // Read as SQLite would read it, the write-ahead log of a running game included, without
+  // SQLite opening (and so locking or adding to) the files.
   if (ReadStoreFiles(path, store->values)) return store;
   return nullptr;
 }

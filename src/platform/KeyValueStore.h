@@ -38,14 +38,14 @@ class KeyValueStore {
   // which are left untouched. Each of these cases writes exactly one line to the log. Never
   // returns null.
   static std::unique_ptr<KeyValueStore> Open(const std::string& directory);
-  // Why `directory` (made if missing) cannot hold a store on disk, "" when it can: it cannot be
-  // made, is not a folder, its path is too long for SQLite, or nothing can be written there and
-  // it holds no store to read.
-  static std::string DirectoryProblem(const std::string& directory);
   // The store of `directory` read into memory without creating, locking, repairing or writing
   // anything (reports for grown-ups); later writes stay in memory. Null when there is no store
   // file there or it is not a store of this game.
   static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::string& directory);
+  // Why `directory` (made if missing) cannot hold a store on disk, "" when it can: it cannot be
+  // made, is not a folder, its path is too long for SQLite, or nothing can be written there and
+  // it holds no store to read.
+  static std::string DirectoryProblem(const std::string& directory);
   // A store that is never written to disk (tests, and the fallback above).
   static std::unique_ptr<KeyValueStore> OpenInMemory();
 

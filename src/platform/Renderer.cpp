@@ -66,29 +66,140 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
     if (a.z != b.z) return a.z > b.z;  // far first
     return a.serial < b.serial;
   });
+  emitted_.clear();
+  std::size_t firstShown = 0;  // everything before an opaque picture over the whole screen is hidden
+  bool opaqueBase = false;     // there is one: the clear colour shows nowhere
   for (const Item& item : items_) {
-    Texture* tex = item.drawable->DrawTexture();
-    const int firstV = static_cast<int>(vertices_.size());
-    const int firstI = static_cast<int>(indices_.size());
+    Emitted e{item.drawable->DrawTexture(), static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0};
     item.drawable->Emit(view, vertices_, indices_);
-    const int nv = static_cast<int>(vertices_.size()) - firstV;
-    const int ni = static_cast<int>(indices_.size()) - firstI;
-    if (ni == 0) continue;
+    e.vertexCount = static_cast<int>(vertices_.size()) - e.firstVertex;
+    e.indexCount = static_cast<int>(indices_.size()) - e.firstIndex;
+    if (e.indexCount == 0) continue;
+    if (e.texture && e.texture->Opaque() && CoversScreen(e)) {
+      const std::uint8_t alpha = vertices_[e.firstVertex].a;
+      if (alpha == 255) {
+        firstShown = emitted_.size();
+        opaqueBase = true;
+      } else if (e.texture->OpaqueBlack() && opaqueBase) {
+        // A dimming layer: blending black at alpha a over the frame scales every colour under
+        // it by 1 - a, which is what drawing everything under it with that much less colour
+        // gives, without filling the screen once more.
+        const float keep = 1.0f - static_cast<float>(alpha) / 255.0f;
+        for (std::size_t k = firstShown; k < emitted_.size(); ++k)
+          for (int i = emitted_[k].firstVertex; i < emitted_[k].firstVertex + emitted_[k].vertexCount; ++i) {
+            Vertex& v = vertices_[i];
+            v.r = static_cast<std::uint8_t>(std::lround(v.r * keep));
+            v.g = static_cast<std::uint8_t>(std::lround(v.g * keep));
+            v.b = static_cast<std::uint8_t>(std::lround(v.b * keep));
+          }
+        ++stats_.folded;
+        continue;
+      }
+    }
+    emitted_.push_back(e);
+  }
+  stats_.hidden = static_cast<int>(firstShown);
+  const double screenArea = static_cast<double>(width_) * height_;
+  for (std::size_t k = firstShown; k < emitted_.size(); ++k) {
+    const Emitted& e = emitted_[k];
+    if (screenArea > 0) stats_.overdraw += CoveredArea(e) / screenArea;
     // Emitted indices count from the start of the whole vertex list; SDL wants them relative
     // to the batch's first vertex.
-    const bool extend = !batches_.empty() && batches_.back().texture == tex;
-    const int batchFirst = extend ? batches_.back().firstVertex : firstV;
-    for (int i = firstI; i < firstI + ni; ++i) indices_[i] -= batchFirst;
+    const bool extend = !batches_.empty() && batches_.back().texture == e.texture &&
+                        batches_.back().firstVertex + batches_.back().vertexCount == e.firstVertex;
+    const int batchFirst = extend ? batches_.back().firstVertex : e.firstVertex;
+    for (int i = e.firstIndex; i < e.firstIndex + e.indexCount; ++i) indices_[i] -= batchFirst;
     if (extend) {
-      batches_.back().vertexCount += nv;
-      batches_.back().indexCount += ni;
+      batches_.back().vertexCount += e.vertexCount;
+      batches_.back().indexCount += e.indexCount;
     } else {
-      batches_.push_back({tex, firstV, nv, firstI, ni});
+      batches_.push_back({e.texture, e.firstVertex, e.vertexCount, e.firstIndex, e.indexCount});
     }
   }
   stats_.drawables = static_cast<int>(items_.size());
   stats_.batches = static_cast<int>(batches_.size());
   stats_.vertices = static_cast<int>(vertices_.size());
+}
+
+namespace {
+// Area of a convex polygon.
+double Area(const std::vector<std::pair<double, double>>& p) {
+  double a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const auto& [x0, y0] = p[i];
+    const auto& [x1, y1] = p[(i + 1) % p.size()];
+    a += x0 * y1 - x1 * y0;
+  }
+  return std::fabs(a) * 0.5;
+}
+
+// Clips a convex polygon to one side of an axis-aligned line (Sutherland-Hodgman).
+void ClipSide(std::vector<std::pair<double, double>>& poly, bool xAxis, double limit, bool keepBelow) {
+  std::vector<std::pair<double, double>> out;
+  auto inside = [&](const std::pair<double, double>& p) {
+    const double v = xAxis ? p.first : p.second;
+    return keepBelow ? v <= limit : v >= limit;
+  };
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const auto& a = poly[i];
+    const auto& b = poly[(i + 1) % poly.size()];
+    const bool ia = inside(a), ib = inside(b);
+    if (ia) out.push_back(a);
+    if (ia != ib) {
+      const double va = xAxis ? a.first : a.second, vb = xAxis ? b.first : b.second;
+      const double t = (limit - va) / (vb - va);
+      out.push_back({a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t});
+    }
+  }
+  poly.swap(out);
+}
+}  // namespace
+
+// The screen area the triangles cover, each counted as often as it is drawn.
+double Renderer::CoveredArea(const Emitted& e) const {
+  double area = 0;
+  std::vector<std::pair<double, double>> poly;
+  for (int i = e.firstIndex; i + 2 < e.firstIndex + e.indexCount; i += 3) {
+    poly.clear();
+    for (int k = 0; k < 3; ++k) {
+      const Vertex& v = vertices_[static_cast<std::size_t>(indices_[i + k])];  // not yet made batch-relative
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        poly.clear();
+        break;
+      }
+      poly.push_back({v.x, v.y});
+    }
+    if (poly.empty()) continue;
+    ClipSide(poly, true, 0, false);
+    ClipSide(poly, true, width_, true);
+    ClipSide(poly, false, 0, false);
+    ClipSide(poly, false, height_, true);
+    if (poly.size() >= 3) area += Area(poly);
+  }
+  return area;
+}
+
+// Whether a drawable is one upright rectangle over the whole screen, all its corners equally
+// opaque. Of a picture with no transparent pixel at full opacity, nothing behind it shows.
+bool Renderer::CoversScreen(const Emitted& e) const {
+  if (e.vertexCount != 4 || e.indexCount != 6) return false;
+  float minX = vertices_[e.firstVertex].x, maxX = minX, minY = vertices_[e.firstVertex].y, maxY = minY;
+  for (int i = e.firstVertex; i < e.firstVertex + 4; ++i) {
+    const Vertex& v = vertices_[i];
+    if (v.a != vertices_[e.firstVertex].a || !std::isfinite(v.x) || !std::isfinite(v.y)) return false;
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y);
+    maxY = std::max(maxY, v.y);
+  }
+  // Upright: every corner lies on the bounding box's corners.
+  for (int i = e.firstVertex; i < e.firstVertex + 4; ++i) {
+    const Vertex& v = vertices_[i];
+    if ((v.x != minX && v.x != maxX) || (v.y != minY && v.y != maxY)) return false;
+  }
+  // A pixel is drawn when its centre is inside (rounding puts a picture's edge at 0.0001).
+  return minX < 0.5f && minY < 0.5f && maxX > static_cast<float>(width_) - 0.5f &&
+         maxY > static_cast<float>(height_) - 0.5f;
 }
 
 namespace {
@@ -98,7 +209,7 @@ SDL_Texture* GpuTexture(SDL_Renderer* r, Texture* t) {
   if (impl->gpu && impl->gpuOwner == r) return impl->gpu;
   if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
   LiveRenderers().insert(r);
-  impl->gpu = SDL_CreateTextureFromSurface(r, impl->surface);
+  impl->gpu = UploadTexture(r, *t);
   impl->gpuOwner = r;
   if (impl->gpu) {
     SDL_SetTextureBlendMode(impl->gpu, SDL_BLENDMODE_BLEND);

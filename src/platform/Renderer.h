@@ -19,6 +19,12 @@ struct RenderStats {
   int drawables = 0;
   int batches = 0;
   int vertices = 0;
+  // Screen area covered by the triangles drawn, in screens: 1 is every pixel drawn once.
+  double overdraw = 0;
+  // Drawables left out because an opaque picture covering the whole screen lies in front, and
+  // see-through black layers over the whole screen drawn as a darkening of what lies under them.
+  int hidden = 0;
+  int folded = 0;
 };
 
 class Renderer {
@@ -71,6 +77,13 @@ class Renderer {
     float z;
     std::uint64_t serial;
   };
+  struct Emitted {
+    Texture* texture;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  bool CoversScreen(const Emitted& e) const;
+  double CoveredArea(const Emitted& e) const;
+  std::vector<Emitted> emitted_;
   std::unique_ptr<Impl> impl_;
   std::string backend_ = "none";
   int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -19,24 +20,52 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
   t->width_ = rgba->w;
   t->height_ = rgba->h;
   t->name_ = std::move(name);
+  t->opaque_ = t->opaqueBlack_ = true;
+  for (int y = 0; y < rgba->h && t->opaque_; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      if (p[3] != 255) {
+        t->opaque_ = t->opaqueBlack_ = false;
+        break;
+      }
+      if (p[0] | p[1] | p[2]) t->opaqueBlack_ = false;
+    }
+  }
   return t;
 }
 
 namespace {
 // Takes ownership of a decoded surface and converts it to RGBA bytes.
-std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
+SDL_Surface* ToRgba(SDL_Surface* loaded) {
   if (!loaded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
-  return TextureFactory::Make(rgba, std::move(name));
+  return rgba;
+}
+
+std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
+  SDL_Surface* rgba = ToRgba(loaded);
+  return rgba ? TextureFactory::Make(rgba, std::move(name)) : nullptr;
+}
+
+SDL_Surface* DecodeFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  return rw ? ToRgba(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
 }
 }  // namespace
 
+SDL_Surface* Texture::Impl::Pixels() {
+  if (!surface && !alpha && !file.empty()) surface = DecodeFile(file);
+  return surface;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  return Adopt(IMG_LoadTyped_RW(rw, 1, "PNG"), path);
+  SDL_Surface* rgba = DecodeFile(path);
+  if (!rgba) return nullptr;
+  auto t = TextureFactory::Make(rgba, path);
+  t->impl_->file = path;
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& bytes) {
@@ -84,16 +113,106 @@ std::shared_ptr<Texture> Texture::Solid(std::uint8_t r, std::uint8_t g, std::uin
   return FromRgba(4, 4, px, std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::FromAlpha(int width, int height,
+                                            std::shared_ptr<const std::vector<std::uint8_t>> alpha,
+                                            std::string name) {
+  if (width <= 0 || height <= 0 || !alpha || alpha->size() != static_cast<std::size_t>(width) * height)
+    return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->impl_->alpha = std::move(alpha);
+  t->width_ = width;
+  t->height_ = height;
+  t->name_ = std::move(name);
+  return t;
+}
+
+namespace {
+// White RGBA rows from alpha bytes, for a region of a one-channel picture.
+void ExpandAlpha(const std::vector<std::uint8_t>& alpha, int pictureWidth, int x, int y, int w, int h,
+                 std::vector<std::uint8_t>& rgba) {
+  rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* a = &alpha[static_cast<std::size_t>(y + row) * pictureWidth + x];
+    std::uint8_t* o = &rgba[static_cast<std::size_t>(row) * w * 4];
+    for (int col = 0; col < w; ++col, o += 4) {
+      o[0] = o[1] = o[2] = 255;
+      o[3] = a[col];
+    }
+  }
+}
+
+// Rows handed to the renderer at a time: the four-channel form never exists whole.
+constexpr int kUploadRows = 64;
+
+void UploadAlpha(SDL_Texture* gpu, const std::vector<std::uint8_t>& alpha, int pictureWidth, int x, int y, int w,
+                 int h) {
+  std::vector<std::uint8_t> rgba;
+  for (int row = 0; row < h; row += kUploadRows) {
+    const int rows = std::min(kUploadRows, h - row);
+    ExpandAlpha(alpha, pictureWidth, x, y + row, w, rows, rgba);
+    const SDL_Rect rect{x, y + row, w, rows};
+    SDL_UpdateTexture(gpu, &rect, rgba.data(), w * 4);
+  }
+}
+}  // namespace
+
+SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
+  Texture::Impl* impl = t.GetImpl();
+  if (SDL_Surface* pixels = impl->Pixels()) {
+    SDL_Texture* gpu = SDL_CreateTextureFromSurface(r, pixels);
+    // A picture from a file is kept once, on the renderer; its pixels can be read again.
+    if (gpu && !impl->file.empty()) {
+      SDL_FreeSurface(impl->surface);
+      impl->surface = nullptr;
+    }
+    return gpu;
+  }
+  if (!impl->alpha) return nullptr;
+  SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+  if (gpu) UploadAlpha(gpu, *impl->alpha, t.Width(), 0, 0, t.Width(), t.Height());
+  return gpu;
+}
+
+void Texture::AlphaChanged(int x, int y, int width, int height) {
+  if (!impl_->alpha || !impl_->gpu || !LiveRenderers().count(impl_->gpuOwner)) return;
+  x = std::max(0, x);
+  y = std::max(0, y);
+  width = std::min(width, width_ - x);
+  height = std::min(height, height_ - y);
+  if (width > 0 && height > 0) UploadAlpha(impl_->gpu, *impl_->alpha, width_, x, y, width, height);
+}
+
+void Texture::AlphaResized(int width, int height) {
+  if (!impl_->alpha || impl_->alpha->size() != static_cast<std::size_t>(width) * height) return;
+  width_ = width;
+  height_ = height;
+  if (impl_->gpu && LiveRenderers().count(impl_->gpuOwner)) SDL_DestroyTexture(impl_->gpu);
+  impl_->gpu = nullptr;
+  impl_->gpuOwner = nullptr;
+}
+
 std::uint32_t Texture::PixelRgba(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const auto* p = static_cast<const std::uint8_t*>(impl_->surface->pixels) +
-                  y * impl_->surface->pitch + x * 4;
+  if (impl_->alpha) return 0xFFFFFF00u | (*impl_->alpha)[static_cast<std::size_t>(y) * width_ + x];
+  const SDL_Surface* s = impl_->Pixels();
+  if (!s) return 0;
+  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
          p[3];
 }
 
 bool Texture::SavePng(const std::string& path) const {
-  return impl_->surface && IMG_SavePNG(impl_->surface, path.c_str()) == 0;
+  if (impl_->alpha) {
+    std::vector<std::uint8_t> rgba;
+    ExpandAlpha(*impl_->alpha, width_, 0, 0, width_, height_, rgba);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (s) SDL_FreeSurface(s);
+    return ok;
+  }
+  SDL_Surface* s = impl_->Pixels();
+  return s && IMG_SavePNG(s, path.c_str()) == 0;
 }
 
 }  // namespace platform

@@ -27,11 +27,27 @@ class Texture {
                                            std::string name = "");
   static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                         std::uint8_t a, std::string name = "");
+  // A picture of white pixels whose alpha is `alpha` (one byte per pixel, rows from the top),
+  // kept as that one channel: the four-channel form exists only on the renderer (glyph
+  // atlases, a quarter of the memory). The bytes are shared with their maker, which may
+  // change them and then calls AlphaChanged.
+  static std::shared_ptr<Texture> FromAlpha(int width, int height,
+                                            std::shared_ptr<const std::vector<std::uint8_t>> alpha,
+                                            std::string name = "");
+  // Brings the renderer's copy of a region up to date after its alpha bytes changed.
+  void AlphaChanged(int x, int y, int width, int height);
+  // The alpha bytes now hold a picture of this size (grown at the bottom); the renderer's copy
+  // is made again at the next draw.
+  void AlphaResized(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // Whether every pixel is fully opaque (nothing behind the picture shows through it).
+  bool Opaque() const { return opaque_; }
+  // Whether every pixel is opaque black (a dimming layer when drawn see-through).
+  bool OpaqueBlack() const { return opaqueBlack_; }
   // RGBA of one pixel, (0, 0) at the top-left; for tests.
   std::uint32_t PixelRgba(int x, int y) const;
   // Encodes as PNG (promotion pictures are cached as files).
@@ -45,6 +61,8 @@ class Texture {
   Texture();
   std::unique_ptr<Impl> impl_;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
+  bool opaqueBlack_ = false;
   std::string name_;
 };
 

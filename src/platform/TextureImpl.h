@@ -3,7 +3,11 @@
 // Private to the engine layer: the SDL side of a Texture.
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/Texture.h"
 
@@ -16,9 +20,16 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
 }
 
 struct Texture::Impl {
-  SDL_Surface* surface = nullptr;   // RGBA32 pixels
+  // RGBA32 pixels (null for a one-channel picture, and for a picture from a file once it is on
+  // the renderer: they are read from the file again when needed)
+  SDL_Surface* surface = nullptr;
+  std::string file;  // the PNG a picture was decoded from
+  std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
+  // The RGBA pixels, decoded again from the file when they were let go; null for a
+  // one-channel picture or a file that went.
+  SDL_Surface* Pixels();
   ~Impl() {
     if (gpu && LiveRenderers().count(gpuOwner)) SDL_DestroyTexture(gpu);
     if (surface) SDL_FreeSurface(surface);
@@ -28,5 +39,8 @@ struct Texture::Impl {
 struct TextureFactory {
   static std::shared_ptr<Texture> Make(SDL_Surface* rgba, std::string name);
 };
+
+// The picture's copy on a renderer, made from its pixels on first use.
+SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Web requests: GET of text and of PNG pictures. Requests run side by side and complete over
 // later frames: the engine polls them once a frame, and a poll never waits on the network.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The promotion's picture button on the main menu: it shows the stored "AAButton" picture,
 // looks every 2 seconds for a newer one while the day's data is being fetched, and tells its

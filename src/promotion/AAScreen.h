@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The promotion screen ("AA"): a sky, a signboard with the maker's app pictures sliding in,
 // a news box that drops from the top and rotates its items every 8 seconds, a rate button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "promotion/AppAutomation.h"
 
 #include <cstdio>
@@ -273,7 +274,10 @@ std::string AppAutomation::ImageURL(const std::string& pPictureName) {
   std::string base = ServiceAddress();
   while (!base.empty() && base.back() == '/') base.pop_back();
   const std::size_t dot = pPictureName.rfind('.');
-  return base + kImagePath + pPictureName.substr(0, dot) + global::ResPostfix(true, true) + pPictureName.substr(dot);
+  const std::string file = pPictureName.substr(0, dot) + global::ResPostfix(true, true) + pPictureName.substr(dot);
+  // The name the server is asked for must pass the same check (the postfix makes it longer).
+  if (!promotion::IsSafePictureName(file)) return "";
+  return base + kImagePath + file;
 }
 
 std::string AppAutomation::ImageFilePath(const std::string& pKey) {

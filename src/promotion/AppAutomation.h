@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The promotion loader: once a day it asks the promotion service for its data (the maker's
 // apps, news and the main-menu button picture), checks the answer's key echo, keeps the answer

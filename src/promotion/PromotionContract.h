@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game and the promotion feed server agree on: the request key's check transform,
 // the key echo the server answers with, and which picture names and link addresses are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A gate for grown-ups on a button: the button opens only after a finger has held it down for
 // 2.8 s. Lifting the finger (or sliding it off) sooner shows the hint "Hold for grown-ups"

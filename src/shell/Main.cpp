@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "shell/KeyboardFocus.h"
-#include "promotion/AppAutomation.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -77,7 +76,7 @@ void Main::Start() {
 
   BuildServices();
   // The promotion loader: a root of its own, found by its name "AA".
-  mcAppAutomation = NewObject<AppAutomation>(AppAutomation::kObjectName);
+  mcAppAutomation = NewPromotionLoader();
 
   NewScreen("Quen Splash", "next", "", "");
 }

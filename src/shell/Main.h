@@ -21,7 +21,6 @@ class TavPhysics;
 class Controls;
 class KeyboardFocus;
 class TavText;
-class AppAutomation;
 
 class Main : public TavObject {
  public:
@@ -39,7 +38,13 @@ class Main : public TavObject {
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
-  Ref<AppAutomation> mcAppAutomation;
+  Ref<TavObject> mcAppAutomation;
+
+  // The promotion loader ("AA") and the main menu's promotion button live in promotion/, which
+  // stands above the shell; the game wires them in beside the screen table (src/game/).
+  static TavObject* NewPromotionLoader();
+  static bool PromotionShown();
+  static TavObject* NewPromotionButton(TavObject* pParent, float pWidth);
   std::string CurrentScreenName;
   bool Transitioning = false;
   float TransitionTime = 0;

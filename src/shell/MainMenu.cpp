@@ -5,7 +5,7 @@
 #include "physics/TavPhysics.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsComponents.h"
-#include "promotion/AppAutomation.h"
+#include "shell/Main.h"
 
 void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                    TavPhysics* pPhysics) {
@@ -34,17 +34,16 @@ void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::str
     AddTarget("BuildCurrentPlayer,0.02,linear", false);
   }
   AddTarget("StarFall,0.02,linear", false);
-  if (AppAutomation::ShowOtherApps() && !global::IsAmazonFreetime()) BuildCrossPromote();
+  if (Main::PromotionShown() && !global::IsAmazonFreetime()) BuildCrossPromote();
 }
 
 float MainMenu::CrossPromoteY() {
-  AAButton* button = mcAAButton;
+  TavObject* button = mcAAButton;
   return global::BottomMargin() + (button ? button->CurrHeight() / 2 : 0);
 }
 
 void MainMenu::BuildCrossPromote() {
-  AAButton* button = NewObject<AAButton>("MainMenu: CrossPromote");
-  button->Set(this, 290);
+  TavObject* button = Main::NewPromotionButton(this, 290);
   mcAAButton = button;
   AddChild(button, 50, true);
   button->SetXY(global::X(50), -global::Y(8));
@@ -132,7 +131,7 @@ std::string MainMenu::TouchEvent(int pTouchID, int pType, float pX, float pY) {
   for (Button* b : {mcButtonPlayGame.Get(), mcButtonVisitStates.Get(), mcButtonSelectPlayer.Get(), mcButtonLearn.Get(),
                     mcButtonInfo.Get(), mcButtonSelectQuestions.Get()})
     if (b) b->TouchEvent(pTouchID, pType, pX, pY);
-  if (AAButton* promote = mcAAButton) promote->TouchEvent(pTouchID, pType, pX, pY);
+  if (TavObject* promote = mcAAButton) promote->TouchEvent(pTouchID, pType, pX, pY);
   return "";
 }
 
@@ -154,7 +153,8 @@ std::string MainMenu::Command(const std::string& pCommand, const std::string& pP
     else if (step == "BuildButtonSelectQuestions") BuildCornerButton(mcButtonSelectQuestions, "Select Questions", 20, false);
     else if (step == "BuildCurrentPlayer") BuildCurrentPlayer();
     else if (step == "StarFall") {
-      if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
+      // A menu already left for another screen keeps its stars: they would rain on the next.
+      if (TavPhysics* physics = mcPhysics; physics && !bExiting) physics->StarFall(0.75f, true, 3);
     }
     return "";
   }
@@ -170,7 +170,7 @@ std::string MainMenu::Command(const std::string& pCommand, const std::string& pP
   }
   if (pCommand == "AAButtonShown") {
     // A picture that arrives after the slide began: it rises to sit on the bottom margin.
-    if (AAButton* promote = mcAAButton)
+    if (TavObject* promote = mcAAButton)
       promote->AddTarget("MoveCrossPromote,.5,easeinout,,," + global::FloatToString(CrossPromoteY()), true);
     return "";
   }

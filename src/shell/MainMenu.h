@@ -7,7 +7,6 @@
 #include <string>
 
 #include "framework/TavText.h"
-#include "promotion/AAButton.h"
 #include "shell/BackgroundImage.h"
 #include "shell/Button.h"
 #include "shell/GameScreen.h"
@@ -21,7 +20,7 @@ class MainMenu : public GameScreen {
   Ref<Button> mcButtonPlayGame, mcButtonVisitStates, mcButtonSelectPlayer, mcButtonLearn, mcButtonInfo,
       mcButtonSelectQuestions;
   Ref<TavText> lblCurrentPlayer;
-  Ref<AAButton> mcAAButton;
+  Ref<TavObject> mcAAButton;
   float fInfoY = 0, fInfoStartY = 0, fInfoEndY = 0, fCurrentPlayerY = 0, fCurrentPlayerTargetY = 0;
   int CurrentProfile = -1;
   bool bExitingScreen = false;

@@ -36,9 +36,19 @@ void PageHeader::Set(const std::string& pPageTitle, bool bShort) {
     text->Set(this, "Impact", pPageTitle, "center", "center", 1000);
     AddChild(text, 1, true);
     text->SetColor(1, 1, 1);
-    text->SetMaxCharacters(20);
+    text->SetMaxCharacters(kMaxTitleCharacters);
     text->SetXY(s->CurrX, s->CurrY);
     text->SetScale((bShort ? 0.41f : 0.5f) * k);
+    // A long title ("Maximilianusss's States") shrinks to the plate between the ribbon ends.
+    // The mesh measures in its own units; its measured height stands for the line. A new
+    // scale may pick another size of the font, so the fit is measured again.
+    const float room = kTitleRoom * s->CurrWidth();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const float measuredHeight = text->CurrHeight();
+      const float width = measuredHeight > 0 ? text->CurrWidth() / measuredHeight * text->TextHeight() : 0;
+      if (width <= room) break;
+      text->SetScale(text->CurrScale * room / width * 0.995f);
+    }
     lblHeader = text;
   }
 }

@@ -11,6 +11,10 @@ class PageHeader : public TavObject {
  public:
   Ref<TavSprite> mcPageHeader;
   Ref<TavText> lblHeader;
+  // The longest title: a 14-letter player name with "'s States", with room to spare.
+  static constexpr int kMaxTitleCharacters = 40;
+  // The share of the banner's width between its ribbon ends that a title may fill.
+  static constexpr float kTitleRoom = 0.58f;
 
   using TavObject::Set;
   void Set(const std::string& pPageTitle, bool bShort);

@@ -26,6 +26,7 @@ constexpr float kPictureX = -172, kPictureY = 255, kPictureBoxWidth = 204, kPict
 constexpr float kFlagX = 173, kFlagY = 254, kFlagWidthShare = 0.88f;
 // Nearly square flags (Rhode Island's) would run out of the box at that width.
 constexpr float kFlagHeightShare = 0.9f;
+constexpr float kFlagBorder = 2;           // the dark frame round a flag, at k = 1
 constexpr float kMapY = 254, kMapSize = 130;
 constexpr float kCheckY = -349, kCanadaX = -134, kMexicoX = 58;
 constexpr float kCheckScale = 0.92f;
@@ -141,7 +142,6 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   Button* b = NewObject<Button>("Flashcards: Button " + pCaption);
   b->Set(this, pCaption, pType);
   AddChild(b, 5, true);
-  b->AlphaAdjust = 0.6f;
   b->Hide();
   b->SetHeight(kArrowHeight * u, true);
   const float s = kArrowSpacing * u;
@@ -149,7 +149,8 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   b->SetXY(pRight ? global::GameWidth() - w / 2 - s : s + w / 2, h / 2 + s / 4);
   b->Delegate = this;
   b->SetAlpha(0);
-  b->AddTarget("FadeUp,0.5,linear,,,,,,,.6", false);
+  // At full strength: the arrows are always there to tap.
+  b->AddTarget("FadeUp,0.5,linear,,,,,,,1", false);
   pSlot = b;
 }
 
@@ -290,6 +291,12 @@ void Flashcards::ShowState() {
 void Flashcards::ShowFlag(const std::string& pAbbrev) {
   if (TavSprite* old = mcFlag) RemoveChild(old, true);
   mcFlag = nullptr;
+  if (!mcFlagBorder) {
+    TavSprite* border = NewObject<TavSprite>("Flashcards: Flag Border");
+    border->Set("BlackScreen");
+    AddChild(border, 39, true);
+    mcFlagBorder = border;
+  }
   bShowingFlag = false;
   const float k = CardScale();
   fFlagX = global::GameWidth() / 2 + kFlagX * k;
@@ -378,6 +385,25 @@ void Flashcards::ShowFlashcard() {
 }
 
 // ---------------------------------------------------------------- input
+
+// The frame follows the flag every frame (it zooms and fades with it) and stays a few pixels
+// wide at any zoom.
+void Flashcards::Update() {
+  GameScreen::Update();
+  TavSprite* border = mcFlagBorder;
+  if (!border || IsDestroyed()) return;
+  TavSprite* flag = mcFlag;
+  if (!flag || !flag->CurrVisible || flag->FullWidth() <= 0 || border->FullWidth() <= 0) {
+    border->SetVisible(false, true);
+    return;
+  }
+  const float edge = kFlagBorder * global::ScreenScale();
+  border->SetVisible(true, true);
+  border->SetXY(flag->CurrX, flag->CurrY);
+  border->SetScaleX((flag->CurrWidth() + 2 * edge) / border->FullWidth());
+  border->SetScaleY((flag->CurrHeight() + 2 * edge) / border->FullHeight());
+  border->SetAlpha(flag->CurrAlpha);
+}
 
 void Flashcards::ToggleFlag() {
   TavSprite* flag = mcFlag;

@@ -39,6 +39,7 @@ class Flashcards : public GameScreen {
   Ref<TavSprite> mcFlashcard;
   Ref<::State> mcState;
   Ref<TavSprite> mcFlag;
+  Ref<TavSprite> mcFlagBorder;  // a thin dark frame that follows the flag, so white fields show
   Ref<TavText> lblStateName, lblCapital, lblNickname, lblBorder, lblCities, lblLandmarks;
   Ref<TavSprite> mcCheckCanada, mcCheckMexico;
   // Under the Canada mark when the state meets Canada only across the Great Lakes.
@@ -51,6 +52,7 @@ class Flashcards : public GameScreen {
   // Puts CurrentStateIndex on the card.
   void ShowFlashcard();
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  void Update() override;
   // The map tile (to My States) and the flag (to see it large) are what a tap opens.
   void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,

@@ -405,6 +405,8 @@ std::string MyStates::TouchEvent(int pTouchID, int pType, float pX, float pY) {
     if (b && !bExiting) b->TouchEvent(pTouchID, pType, pX, pY);
   if (bExiting) return "";
   if (pType == 10) {
+    // A handed-over state on its way to its place lands first, as it does for taps.
+    if (WaitingForHandOver() || bFlyingHandOver) return "";
     BackButtonPressed = true;
     Leave(LearnMode ? "Learn" : "Main Menu");
     return "";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the Progress screen and the grown-ups' report show about one player, gathered
 // from the player data: the fact memory and what it says, the states earned, the games

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Progress screen for grown-ups, opened from Settings by holding its "Progress" button:
 // for one player at a time, the map coloured by how well each state's facts are known (with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress map: the national map with every state painted by how well its facts are known,
 // so that it reads without colour too: not asked yet a plain pale grey, learning orange with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fact memory on disk and the grown-ups' report, with real processes: a player's memory
 // survives the game being killed (SIGKILL) right after an answer, and the report written by
 // the game binary holds every state and the numbers of the store, in HTML and in CSV, without

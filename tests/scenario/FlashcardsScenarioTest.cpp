@@ -351,3 +351,39 @@ TEST(FlashcardsScenario, Shots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Prev and Next arrows are drawn at full strength (they are always there to tap), and a
+// flag lies on a thin dark frame a few pixels wider than itself, so that a white field (Texas,
+// Alabama) does not melt into the white card; the frame follows the flag when it zooms.
+TEST(FlashcardsScenario, ArrowsAtFullStrengthAndFlagsFramed) {
+  for (const char* id : {"43", "1"}) {  // Texas, Alabama
+    GameHarness game;
+    Flashcards* cards = OpenCards(game, id);
+    ASSERT_NE(cards, nullptr);
+    game.Step(90);
+    for (Button* b : {cards->mcButtonPrev.Get(), cards->mcButtonNext.Get()}) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_GE(b->mcButton->RealAlpha(), 0.95f) << b->GetText();
+    }
+    TavSprite* flag = cards->mcFlag;
+    TavSprite* border = cards->mcFlagBorder;
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(border, nullptr);
+    const float edge = 2 * global::ScreenScale();
+    auto framed = [&] {
+      EXPECT_TRUE(border->CurrVisible);
+      EXPECT_NEAR(border->CurrX, flag->CurrX, 0.5f);
+      EXPECT_NEAR(border->CurrY, flag->CurrY, 0.5f);
+      EXPECT_NEAR(border->CurrWidth(), flag->CurrWidth() + 2 * edge, 0.5f);
+      EXPECT_NEAR(border->CurrHeight(), flag->CurrHeight() + 2 * edge, 0.5f);
+    };
+    framed();
+    cards->TouchEvent(0, 1, flag->CurrX, flag->CurrY);
+    game.Step(40);
+    framed();
+  }
+}
+
+}  // namespace

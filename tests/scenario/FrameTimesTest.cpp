@@ -50,13 +50,14 @@ TEST(FrameTimes, RowsHoldTheTimingsAndQuoteAwkwardScreenNames) {
   t.rendered = true;
   t.render.batches = 7;
   t.render.drawables = 30;
-  EXPECT_EQ(FrameTimes::Row(t, "Main Menu", 3, 1000.5), "42,Main Menu,0.250,1.500,2.000,0.125,7,30,3,1000.500");
+  t.render.overdraw = 1.25;
+  EXPECT_EQ(FrameTimes::Row(t, "Main Menu", 3, 1000.5), "42,Main Menu,0.250,1.500,2.000,0.125,7,30,3,1000.500,1.25");
   const std::vector<std::string> cells = SplitCsv(FrameTimes::Row(t, "Odd, \"quoted\"", 0, 0));
   ASSERT_EQ(cells.size(), SplitCsv(FrameTimes::Header()).size());
   EXPECT_EQ(cells[1], "Odd, \"quoted\"");
   // A frame nobody drew has no batches or drawables, whatever an earlier frame drew.
   t.rendered = false;
-  EXPECT_EQ(FrameTimes::Row(t, "", 0, 0), "42,,0.250,1.500,2.000,0.125,0,0,0,0.000");
+  EXPECT_EQ(FrameTimes::Row(t, "", 0, 0), "42,,0.250,1.500,2.000,0.125,0,0,0,0.000,0.00");
 }
 
 TEST(FrameTimes, AHeadlessRunWritesOneRowPerFrameNamingTheScreens) {

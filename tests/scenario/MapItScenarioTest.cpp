@@ -66,6 +66,35 @@ std::string Text(const Ref<TavText>& pLabel) { return pLabel ? pLabel->GetText()
 
 }  // namespace
 
+// At the sizes of a tablet, a phone, a laptop, a monitor and a small phone the map lies
+// under the title banner, the state box and its name under the map (no coast hidden), and
+// the score and best keep off the banner.
+TEST(MapItScenario, TheMapTheTitleAndTheStateBoxKeepApart) {
+  struct Case { int w, h; };
+  for (const Case c : {Case{768, 1024}, Case{1080, 2340}, Case{1366, 768}, Case{2560, 1440}, Case{480, 800}}) {
+    SCOPED_TRACE(Size(c.w, c.h));
+    GameHarness game(Screen(c.w, c.h));
+    BonusGameMapIt* m = OpenGame(game);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(WaitForQuestion(game, m));
+    TavSprite* banner = m->mcPageHeader->mcPageHeader;
+    const float bannerBottom = banner->CurrY - banner->CurrHeight() / 2;
+    const float bannerLeft = banner->CurrX - banner->CurrWidth() / 2, bannerRight = banner->CurrX + banner->CurrWidth() / 2;
+    EXPECT_LE(m->MapTop(), bannerBottom);
+    EXPECT_NEAR(m->mcMap->CurrX, global::X(50), 0.5f);
+    EXPECT_LE(m->mcMap->CurrWidth(), global::GameWidth() + 0.5f);
+    TavSprite* box = m->mcStateBox;
+    EXPECT_LE(box->CurrY + box->CurrHeight() / 2, m->MapBottom());
+    EXPECT_GE(m->lblStateName->CurrY - m->lblStateName->TextHeight() / 2,
+              m->lblInstructions->CurrY + m->lblInstructions->TextHeight() / 2 - 1);
+    for (TavText* t : {m->lblScoreLabel.Get(), m->lblScore.Get(), m->lblScoreBestLabel.Get(), m->lblScoreBest.Get()}) {
+      const bool beside = t->CurrX + t->TextWidth() / 2 <= bannerLeft || t->CurrX - t->TextWidth() / 2 >= bannerRight;
+      const bool below = t->CurrY + t->TextHeight() / 2 <= bannerBottom + 3 * global::ScreenScale();
+      EXPECT_TRUE(beside || below) << t->GetText();
+    }
+  }
+}
+
 TEST(MapItScenario, ARightTapPutsTheStateOnItsPlaceAndAWrongOneCostsAStrike) {
   struct Case { int w, h; };
   for (const Case c : {Case{768, 1024}, Case{1080, 2340}}) {

@@ -19,6 +19,7 @@
 #include "framework/global.h"
 #include "physics/State.h"
 #include "shell/Main.h"
+#include "shell/PageHeader.h"
 #include "shell/TouchScript.h"
 #include "study/BonusGameButton.h"
 #include "support/GameHarness.h"
@@ -426,6 +427,34 @@ TEST(MyStatesLeaving, ButtonsAndTheBackKey) {
 
 // The flash card's small map opens the study map: the card's character flies from the card
 // into its place among the fifty, first of all.
+// While a handed-over state is still on its way to its place the back key does nothing, as
+// taps do; once it has landed the back key leaves.
+TEST(MyStatesHandOver, TheBackKeyWaitsUntilTheHandedOverStateHasLanded) {
+  GameHarness game;
+  ToMainMenu(game);
+  Player(game, {5, 43});
+  Main* driver = game.Driver();
+  ::State* earned = NewObject<::State>("Test: Earned");
+  earned->Set(driver, 43);
+  earned->SetXY(100, 150);
+  driver->PutObject(earned);
+  driver->Command("NewScreen", "My States", "next", "", "");
+  auto* map = dynamic_cast<MyStates*>(driver->CurrentScreen.Get());
+  ASSERT_NE(map, nullptr);
+  game.Step(30);
+  driver->TouchEvent(-1, 10, 0, 0);  // still waiting to fly
+  EXPECT_FALSE(map->bExiting);
+  ASSERT_TRUE(game.StepUntil([&] { return map->FlyingHandOver(); }, 240));
+  driver->TouchEvent(-1, 10, 0, 0);  // in the air
+  EXPECT_FALSE(map->bExiting);
+  game.Step(60);
+  EXPECT_EQ(driver->CurrentScreenName, "My States");
+  ASSERT_TRUE(game.StepUntil([&] { return !map->FlyingHandOver() && !map->WaitingForHandOver(); }, 240));
+  EXPECT_EQ(map->aryStates[43].Get(), earned);
+  driver->TouchEvent(-1, 10, 0, 0);
+  EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "Main Menu"; }, 120));
+}
+
 TEST(MyStatesHandOver, TheFlashCardsCharacterFliesOntoTheStudyMap) {
   GameHarness game;
   ToMainMenu(game);
@@ -482,6 +511,36 @@ TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
     before = header->GetCurrentTime();
   }
   EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
+}
+
+// The longest name a player can make (14 letters) shows whole in the header, inside the
+// banner's plate (a title too long for it shrinks to fit) on every screen.
+TEST(MyStatesHeader, ALongNameShowsWholeInsideTheBanner) {
+  struct Case { int w, h; };
+  for (const Case c : {Case{768, 1024}, Case{1080, 2340}, Case{1366, 768}, Case{480, 800}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    for (const std::string name : {"Rosa", "Maximilianusss"}) {
+      HarnessOptions o;
+      o.width = c.w;
+      o.height = c.h;
+      GameHarness game(o);
+      ToMainMenu(game);
+      Player(game, {}, name);
+      MyStates* map = OpenMap(game);
+      ASSERT_NE(map, nullptr);
+      TavText* title = map->mcPageHeader->lblHeader;
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetText(), name + "'s States");
+      EXPECT_EQ(title->lblText->ShownCharacters(), static_cast<int>(title->GetText().size())) << name;
+      const float width = title->CurrWidth() / title->CurrHeight() * title->TextHeight();
+      // The plate in the middle of the banner, between the ribbon ends, is about 0.6 of it.
+      EXPECT_LE(width, 0.6f * map->mcPageHeader->mcPageHeader->CurrWidth() + 0.5f) << name;
+      if (name != "Rosa" && c.w == 768) {
+        game.Step(1, true);
+        EXPECT_TRUE(game.Engine().SaveScreenshot((GalleryFolder() / "long-name-768x1024.png").string()));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -385,3 +386,64 @@ TEST(PhysicsScenario, TheTestScreenBuildsAndRemovesFourHundredStatesAndLeavesNot
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- screen changes
+
+namespace {
+
+// The states and stars of the world that can be seen on the current frame.
+int SeenOfClass(GameHarness& game, const char* pClass) {
+  int n = 0;
+  for (const layout::Part& p : layout::VisibleParts(game.Engine()))
+    if (p.alpha > 0.05f && layout::EnclosingOfClass(p.object, pClass)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The characters and stars of one screen do not tumble across the next: states thrown out by a
+// screen that clears the stage have faded away by the end of the cross-fade, and stars still in
+// flight are put away at once (but the splash's stars still rain onto the main menu).
+TEST(PhysicsScenario, WhatTheLastScreenThrewOutIsGoneWhenTheNextHasFadedIn) {
+  for (const char* next : {"Profile Choose", "Settings", "My States"}) {
+    SCOPED_TRACE(next);
+    GameHarness game;
+    ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Main Menu"; }, 60 * 8));
+    EXPECT_GT(SeenOfClass(game, "Star"), 0) << "the splash's stars rain onto the menu";
+    game.Step(60 * 5);  // states have fallen onto the menu
+    TavPhysics* world = game.Driver()->mcPhysics;
+    ASSERT_NE(world, nullptr);
+    world->StarShower(global::X(50), global::Y(50), 40, 1);
+    game.Step(3);
+    ASSERT_GT(SeenOfClass(game, "Star"), 0);
+    const bool clears = std::string(next) != "Settings";
+    if (clears) {
+      ASSERT_GT(SeenOfClass(game, "State"), 0);
+    }
+    const std::vector<Ref<::State>> menuStates = world->aryStates;
+    game.Driver()->Command("NewScreen", next, "next", "", "");
+    EXPECT_EQ(SeenOfClass(game, "Star"), 0);
+    game.Step(30);  // the cross-fade takes 0.48 s
+    for (const Ref<::State>& r : menuStates) {
+      const ::State* st = r;
+      if (clears) {
+        EXPECT_TRUE(!st || st->IsDestroyed() || !st->CurrVisible || st->RealAlpha() < 0.05f);
+      }
+    }
+    EXPECT_EQ(SeenOfClass(game, "Star"), 0);
+  }
+}
+
+// A menu left before its star fall has begun does not rain stars on the next screen.
+TEST(PhysicsScenario, AMenuLeftAtOnceKeepsItsStarFall) {
+  GameHarness game;
+  ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Main Menu"; }, 60 * 8));
+  game.Step(60 * 4);  // the splash's stars have fallen through
+  game.Driver()->Command("NewScreen", "Main Menu", "next", "", "");
+  game.Step(2);
+  game.Driver()->Command("NewScreen", "Settings", "next", "", "");
+  for (int frame = 0; frame < 60 * 3; frame += 10) {
+    game.Step(10);
+    EXPECT_EQ(SeenOfClass(game, "Star"), 0) << frame;
+  }
+}

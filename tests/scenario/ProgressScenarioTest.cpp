@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Progress screen and its gate, headless on the real game: Settings' "Progress" button
 // opens it only after a 2.8 s hold (a shorter one shows "Hold for grown-ups"), also on a
 // letterboxed screen; the screen shows the current player's figures from the store and fits

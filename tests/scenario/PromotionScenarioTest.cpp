@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promotion end to end, headless, against the real feed server on a free loopback port:
 // the first start of a day fetches, stores the answer and every picture with its keys and
 // shows the main-menu button; a second start that day sends nothing; a picture queued twice

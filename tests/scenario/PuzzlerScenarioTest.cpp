@@ -169,6 +169,24 @@ TEST(PuzzlerScenario, EachLevelBuildsItsPiecesFromNeighboursAndDraggingThemToget
     EXPECT_GT(seconds, 0);
     ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain; }, 60 * 8));
     EXPECT_EQ(Text(p->lblLevelCompleted), "Puzzler Completed!");
+    // The finished puzzle lies in sight between the title banner and the result box.
+    {
+      TavSprite* banner = p->mcPageHeader->mcPageHeader;
+      TavSprite* box = p->mcLevelCompleted;
+      PuzzlePieceGroup* whole = p->Group(anchor->PuzzleGroup);
+      ASSERT_NE(whole, nullptr);
+      EXPECT_FALSE(whole->Finishing());
+      for (const auto& piece : whole->aryStates) {
+        const float x = BonusGamePuzzler::RealX(piece), y = BonusGamePuzzler::RealY(piece);
+        EXPECT_LE(y + piece->CurrHeight() / 2, banner->CurrY - banner->CurrHeight() / 2 + 1) << piece->name;
+        EXPECT_GE(y - piece->CurrHeight() / 2, box->CurrY + box->CurrHeight() / 2 - 1) << piece->name;
+        EXPECT_GE(x - piece->CurrWidth() / 2, global::X(0) - 1) << piece->name;
+        EXPECT_LE(x + piece->CurrWidth() / 2, global::X(100) + 1) << piece->name;
+      }
+      // Every row of the result stays inside its box.
+      for (TavText* t : {p->lblLevelCompleted.Get(), p->lblCompletedDifficulty.Get()})
+        EXPECT_GE(t->CurrY - t->TextHeight() / 2, box->CurrY - box->CurrHeight() / 2) << t->GetText();
+    }
     EXPECT_EQ(Text(p->lblCompletedTime), global::FormatSeconds(static_cast<float>(seconds)));
     EXPECT_EQ(Text(p->lblCompletedBestLabel), "New High Score!");
     EXPECT_EQ(Text(p->lblCompletedDifficulty), c.levelText);

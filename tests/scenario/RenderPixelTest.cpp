@@ -178,6 +178,71 @@ TEST_F(SpriteFrame, TintedSpriteShowsItsTintAtItsCentre) {
   }
 }
 
+// The renderer counts the screen area it draws (overdraw, in screens), and leaves out what lies
+// behind an opaque upright picture over the whole screen, which changes no pixel.
+TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
+  const double screen = 768.0 * 1024.0;
+  TavSprite* a = Make("White", 200, 200);
+  Draw(*engine);
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 160 * 80 / screen, 1e-6);
+  TavSprite* b = Make("Quarters", 0, 500);  // half of it off the left edge
+  Draw(*engine);
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, (160 * 80 + 20 * 40) / screen, 1e-6);
+  b->SetRot(45);  // turned: the clipped area is still what shows
+  Draw(*engine);
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, (160 * 80 + 40 * 40 / 2.0) / screen, 1e-3);
+  b->SetRot(0);
+
+  struct Case {
+    const char* what;
+    float layer, alpha, rotation;
+    int hidden;
+  };
+  const Case cases[] = {
+      {"an opaque cover in front hides both", 20, 1, 0, 2},
+      {"a cover behind hides nothing", 5, 1, 0, 0},
+      {"a see-through cover hides nothing", 20, 0.99f, 0, 0},
+      {"a turned cover hides nothing", 20, 1, 0.5f, 0},
+  };
+  for (const Case& c : cases) {
+    TavSprite* cover = Make("White", 384, 512, c.layer);
+    cover->SetScale(13);  // 2080 x 1040: over the whole screen
+    cover->SetAlpha(c.alpha);
+    cover->SetRot(c.rotation);
+    const Frame f = Draw(*engine);
+    const platform::RenderStats& st = engine->GetRenderer().Stats();
+    EXPECT_EQ(st.hidden, c.hidden) << c.what;
+    EXPECT_EQ(st.drawables, 3) << c.what;
+    if (c.hidden) {
+      EXPECT_NEAR(st.overdraw, 1.0, 1e-6) << c.what;
+      EXPECT_TRUE(Near(f.AtGame(200, 200), {255, 255, 255}, 0)) << c.what;
+    }
+    cover->Destroy();
+    engine->RunFrame(false);
+  }
+  (void)a;
+
+  // A see-through black layer over the whole screen, over an opaque background, darkens what
+  // lies under it instead of being drawn: the same pixels, give or take rounding.
+  Write("Black", 8, 8, [](int, int) { return RGB{0, 0, 0}; });
+  TavSprite* base = Make("Quarters", 384, 512, 1);
+  base->SetScale(30);
+  const Frame plain = Draw(*engine);
+  TavSprite* dim = Make("Black", 384, 512, 30);
+  dim->SetScale(200);
+  dim->SetAlpha(0.6f);
+  const Frame dimmed = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().folded, 1);
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen, 1e-6)
+      << "the background and the two pictures in front of it";
+  for (const auto& [x, y] : {std::pair{200.0f, 200.0f}, {100.0f, 900.0f}, {700.0f, 300.0f}, {600.0f, 800.0f}}) {
+    const RGB p = plain.AtGame(x, y), d = dimmed.AtGame(x, y);
+    const RGB want{static_cast<int>(std::lround(p[0] * 0.4)), static_cast<int>(std::lround(p[1] * 0.4)),
+                   static_cast<int>(std::lround(p[2] * 0.4))};
+    EXPECT_TRUE(Near(d, want, 2)) << Text(d) << " not " << Text(want);
+  }
+}
+
 TEST_F(SpriteFrame, AHugeTurnedPictureRunningFarOffTheScreenStillDraws) {
   // Triangles thousands of pixels across that run off the frame once crashed the software
   // rasteriser; pieces wholly off screen are dropped and the rest split small.

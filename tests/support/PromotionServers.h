@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real servers on free loopback ports for the promotion tests: the game's own feed server on a
 // copy of the sample feed, a server that answers whatever a test tells it to (broken and

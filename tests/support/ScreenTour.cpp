@@ -153,8 +153,10 @@ std::function<bool(GameHarness&)> ChooseLevel(const std::string& pButton) {
   };
 }
 
-bool PuzzlerNeighbour(BonusGamePuzzler* p, ::State*& pInside, ::State*& pOutside) {
-  PuzzlePieceGroup* home = p->Group(p->Group(0)->GetState(1)->PuzzleGroup);
+// A piece outside the group of pAnchor that borders a piece inside it, with that piece.
+bool PuzzlerNeighbour(BonusGamePuzzler* p, ::State* pAnchor, ::State*& pInside, ::State*& pOutside) {
+  PuzzlePieceGroup* home = p->Group(pAnchor->PuzzleGroup);
+  if (!home) return false;
   for (const auto& a : home->aryStates) {
     const std::string borders = "," + p->Command("StateData", std::to_string(a->StateID), "borderstates", "", "") + ",";
     for (const auto& g : p->aryGroups) {
@@ -173,10 +175,11 @@ bool PuzzlerNeighbour(BonusGamePuzzler* p, ::State*& pInside, ::State*& pOutside
 // Joins every piece of the puzzle by dragging each neighbour to its place.
 bool SolvePuzzle(GameHarness& game) {
   BonusGamePuzzler* p = Current<BonusGamePuzzler>(game);
-  if (!p) return false;
+  if (!p || !p->Group(0) || !p->Group(0)->GetState(1)) return false;
+  ::State* anchor = p->Group(0)->GetState(1);
   for (int guard = 0; guard < 20 && !p->IsGameOver; ++guard) {
     ::State *inside = nullptr, *outside = nullptr;
-    if (!PuzzlerNeighbour(p, inside, outside)) return false;
+    if (!PuzzlerNeighbour(p, anchor, inside, outside)) return false;
     const float k = p->MapToScreen();
     const float dx = inside->CurrX + (outside->MapX - inside->MapX) * k - outside->CurrX;
     const float dy = inside->CurrY + (outside->MapY - inside->MapY) * k - outside->CurrY;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers questions as a player through the player data service until it is killed, for the
 // crash-safety test of the fact memory (and to fill a store with a player's history).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample promotion feed (feed/ at the top of the repository): this game's own parts and
 // news as the feed server serves them. Draws the main-menu button, one banner per part of
 // the game and two news pictures as SVG, rasterises them with resvg in the three resolution

@@ -208,11 +208,13 @@ TEST_F(TavPhysicsTest, EachScreenSetsItsFlagsAndClearsTheStageOrNot) {
     }
     EXPECT_EQ(box->DestroyMe, c.boxesGo);
     EXPECT_EQ(s->IsGhost, c.statesThrown);
-    EXPECT_EQ(s->CurrentTargetName == "DestroyFade", c.statesThrown);
+    // Thrown states fade away within the screens' cross-fade instead of tumbling across the
+    // new screen.
+    EXPECT_EQ(s->CurrentTargetName == "DestroyMe", c.statesThrown);
     if (c.statesThrown) {
       for (auto* col : s->GameObject()->GetComponents<platform::PolygonCollider>()) EXPECT_FALSE(col->Enabled());
-      EXPECT_GE(s->GetTotalTime(), 4);
-      EXPECT_LE(s->GetTotalTime(), 6);
+      EXPECT_FLOAT_EQ(s->GetTotalTime(), TavPhysics::kClearFadeSeconds);
+      EXPECT_LT(TavPhysics::kClearFadeSeconds, 0.48f);
     }
     // Clean up for the next screen.
     world->DestroyBody(s);
@@ -231,13 +233,15 @@ TEST_F(TavPhysicsTest, ThrownStatesFlyOutToTheirOwnSideAndFadeAway) {
   EXPECT_NEAR(VelocityPixels(middle).x, 0.2f * 440 * s, 0.01f);  // never straight up
   EXPECT_GT(VelocityPixels(right).x, 0.2f * 440 * s);
   for (::State* st : {left, middle, right}) EXPECT_NEAR(VelocityPixels(st).y, 220 * s, 0.01f);
-  // A static state glides in a straight line, a dynamic one falls in an arc.
-  Frames(60);
+  // A static state glides in a straight line, a dynamic one falls in an arc, while both fade
+  // away within the screens' cross-fade.
+  Frames(15);
   EXPECT_NEAR(VelocityPixels(left).y, 220 * s, 0.5f);
-  EXPECT_LT(VelocityPixels(right).y, 0);
+  EXPECT_LT(VelocityPixels(right).y, 220 * s - 1);
+  EXPECT_LT(left->CurrAlpha, 0.6f);
   Ref<::State> l = left;
-  Frames(60 * 8);
-  EXPECT_EQ(l.Get(), nullptr);  // removed after its fade, or once it left the stage
+  Frames(30);
+  EXPECT_EQ(l.Get(), nullptr);  // removed after its fade
   EXPECT_TRUE(world->aryStates.empty());
   EXPECT_EQ(owner->Count("PHYSICS-StateDestroyed"), 0);  // ghosts leave unreported
 }

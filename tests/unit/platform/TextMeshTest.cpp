@@ -151,6 +151,41 @@ TEST(FontTest, ACharacterTheDisplayFaceLacksComesFromTheOtherFontLater) {
   }
 }
 
+// The first atlas holds what the game's texts use; every other letter of the repertoire (and
+// beyond: Greek, Cyrillic) is added when met, the atlas growing at the bottom as often as it
+// must, and the glyphs placed before stay where they were at every level.
+TEST(FontTest, TheAtlasGrowsForLettersMetLaterAndKeepsTheOnesItHas) {
+  auto f = Font::LoadNamed(kFontDir, "Impactdata");
+  ASSERT_NE(f, nullptr);
+  const int firstHeight = f->AtlasHeight();
+  const FontGlyph before = *f->Glyph(U'I');
+  std::u32string later = Font::DefaultRepertoire();
+  for (char32_t c = 0x391; c <= 0x3C9; ++c) later += c;
+  for (char32_t c = 0x410; c <= 0x44F; ++c) later += c;
+  for (char32_t c : later) f->Glyph(c);
+  EXPECT_EQ(f->DroppedCount(), 0u);
+  EXPECT_GT(f->AtlasHeight(), firstHeight);
+  EXPECT_EQ(f->AtlasHeight() % 64, 0);
+  const FontGlyph* after = f->Glyph(U'I');
+  EXPECT_EQ(after->cellX, before.cellX);
+  EXPECT_EQ(after->cellY, before.cellY);
+  for (int level = 0; level < Font::kLevels; ++level) {
+    ASSERT_EQ(f->Atlas(level)->Height(), f->AtlasHeight() >> level);
+    const int x = (after->cellX + after->cellW / 2) >> level, y = (after->cellY + after->cellH / 2) >> level;
+    EXPECT_GT(f->Atlas(level)->PixelRgba(x, y) & 0xFF, 200u) << "level " << level;
+  }
+  // The last letter placed, low in the grown part, has its ink at every level too.
+  const FontGlyph* ya = f->Glyph(U'\u044F');
+  ASSERT_NE(ya, nullptr);
+  for (int level = 0; level < Font::kLevels; ++level) {
+    bool ink = false;
+    for (int y = ya->cellY >> level; y < (ya->cellY + ya->cellH) >> level && !ink; ++y)
+      for (int x = ya->cellX >> level; x < (ya->cellX + ya->cellW) >> level && !ink; ++x)
+        ink = (f->Atlas(level)->PixelRgba(x, y) & 0xFF) > 128;
+    EXPECT_TRUE(ink) << "level " << level;
+  }
+}
+
 TEST(FontTest, ACharacterNeitherFaceHasIsSkippedWithOneLogLine) {
   platform::SetLogToStderr(false);
   platform::ClearLogLines();

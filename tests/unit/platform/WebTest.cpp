@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Web requests against real servers on loopback: text and pictures arrive over later frames;
 // every broken or hostile answer ends as an error and nothing else (the size caps, redirects
 // that leave http(s) or go round too often, servers that refuse or never answer, error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contract between the game and the feed server: the key transform worked by hand on one
 // key, its shape on every length, the echo the server writes passing the game's check, and
 // the picture names that may and may not reach a download address.
