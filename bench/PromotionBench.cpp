@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promotion: a frame of the promotion screen with six apps and three news items (their
 // pictures fetched from the real feed server beforehand), and the per-frame cost of polling an
 // open request while a download trickles in or a server keeps silent.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the same set of screens with a game binary, headless on the offscreen GL path, for
 # comparing pictures before and after a change:
 #   bench/screens.sh BINARY OUTDIR             renders OUTDIR/<size>-<screen>.png, and with

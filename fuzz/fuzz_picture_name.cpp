@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture names from the promotion feed (promotion::IsSafePictureName, AppAutomation::ImageURL)
 // and the feed server's picture folder. What must hold: a name that passes holds no folder
 // separator, no "..", no "%", no blank or control character, exactly one "."; its download

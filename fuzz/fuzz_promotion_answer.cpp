@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promotion answer (AppAutomation::ProcessAAData, the key contract of
 // promotion/PromotionContract): the input's first line is a request key, the rest an answer.
 // What must hold: the key transform is deterministic and gives a "|" list of decimal numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares two screenshots pixel by pixel: the largest difference of any colour channel
 // (0-255), how many pixels differ at all and how many by more than 8. Used to check that a
 // change to the engine keeps every picture (bench/screens.sh renders the sets to compare).

@@ -48,7 +48,7 @@ void BonusGame::SetUpScreen(TavObject* pParent, TavPhysics* pPhysics) {
 
   PageHeader* header = NewObject<PageHeader>(role + "PageHeader");
   header->Set(Title(), false);
-  AddChild(header, 1, true);
+  AddChild(header, HeaderLayer(), true);
   header->SetXY(0, 0);
   header->TargetDelegate = this;
   mcPageHeader = header;

@@ -48,6 +48,10 @@ class BonusGame : public GameScreen {
   bool bNewBest = false;
 
   virtual std::string Title() const = 0;
+  // The title banner's layer: games whose characters fall in from the top keep it in front of
+  // them (below their popups), so that nothing hides the title.
+  virtual float HeaderLayer() const { return 1; }
+  static constexpr float kLayerHeaderOverStates = 60;
   // Routes a touch to what is on top: the instructions, the exit question, the difficulty
   // question, the game's own question, the result buttons once the game is over, else the
   // EXIT button and then the playing field. The back key goes to BackKey().
@@ -78,13 +82,13 @@ class BonusGame : public GameScreen {
   virtual void ExitGame();
   // The back key: closes the exit question, asks it while a game is going on, else leaves.
   virtual bool CanAskToExit() { return !mcLevelCompleted; }
+  // The arrow keys move a pointer over the play area while a game is under way.
+  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   virtual void BackKey();
   // A question of the game's own that takes every touch while it is up; none by default.
   virtual Popup* OwnPopup() { return nullptr; }
   // A touch on the playing field, once no popup, instructions or result is up.
   virtual void PlayTouch(int pTouchID, int pType, float pX, float pY) {}
-  // The arrow keys move a pointer over the play area while a game is under way.
-  bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   // The dim and the result box sliding up to the middle.
   void ShowResultBox(bool pDimThroughAlphaAdjust) { ShowResultBox(pDimThroughAlphaAdjust, 0.55f, 50); }
   // The same with the box pHeightShare of the game area's height, centred at pCentreY percent.

@@ -16,7 +16,8 @@ class TavPhysics;
 
 class BonusGameCapital : public BonusGame {
  public:
-  static constexpr float kLayerDifficultyPopup = 150, kLayerHeadsUp = 5;
+  // The score, best and level stay in front of falling states, with the title.
+  static constexpr float kLayerDifficultyPopup = 150, kLayerHeadsUp = kLayerHeaderOverStates + 1;
 
   Ref<TavSprite> mcHazard;
   Ref<TavText> lblMessage;
@@ -44,6 +45,7 @@ class BonusGameCapital : public BonusGame {
   using TavObject::Command;
   const char* ClassName() const override { return "BonusGameCapital"; }
   std::string Title() const override { return "Capital Drop"; }
+  float HeaderLayer() const override { return kLayerHeaderOverStates; }
 
   // Chooses and drops the next object: a state, the capital of a state on screen, or the
   // capitals of every low state that still lacks one. Pre-fill objects wait above the screen.

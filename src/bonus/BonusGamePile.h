@@ -19,7 +19,9 @@ class TavPhysics;
 class BonusGamePile : public BonusGame {
  public:
   static constexpr float kLayerDifficultyPopup = 100, kLayerLosePopup = 100;
-  static constexpr float kLayerStage = 4, kLayerHeadsUp = 5, kLayerCaption = 10, kLayerWarning = 120;
+  // The time, best and level stay in front of falling states, with the title.
+  static constexpr float kLayerStage = 4, kLayerHeadsUp = kLayerHeaderOverStates + 1, kLayerCaption = 10,
+                         kLayerWarning = 120;
   static constexpr int kWarningStart = 13;
 
   Ref<Popup> mcPopupLose;
@@ -55,6 +57,7 @@ class BonusGamePile : public BonusGame {
   using TavObject::Command;
   const char* ClassName() const override { return "BonusGamePile"; }
   std::string Title() const override { return "Pile Up"; }
+  float HeaderLayer() const override { return kLayerHeaderOverStates; }
 
   // Adds pSeconds of frame time to the game clock.
   void Tick(float pSeconds);

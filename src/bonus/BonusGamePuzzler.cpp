@@ -220,7 +220,12 @@ void BonusGamePuzzler::ScrambleStates() {
       for (const auto& piece : g->aryStates)
         if (piece) piece->PuzzleGroup = i;
 
-  float rowTop = global::Y(100) - 90 * s, x = global::X(0), lastBottom = rowTop;
+  // The first row starts under the title banner, wherever that ends.
+  float rowTop = global::Y(100) - 90 * s;
+  if (PageHeader* header = mcPageHeader)
+    if (TavSprite* banner = header->mcPageHeader)
+      rowTop = std::min(rowTop, banner->CurrY - banner->CurrHeight() / 2 - 4 * s);
+  float x = global::X(0), lastBottom = rowTop;
   int first = 0;
   for (int i = 0; i < n; ++i) {
     PuzzlePieceGroup* g = Group(i);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every sentence and name the game reads aloud, and the name of the recording of each.
 //

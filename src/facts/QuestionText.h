@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wording of the quiz: every question and answer sentence the question generator builds,
 // in one place, so that the generator and the list of phrases the voice reads (Phrases.h) can

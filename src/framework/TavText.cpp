@@ -90,6 +90,11 @@ void TavText::SetScale(float pScale) {
   SetFontForScale(pScale);
 }
 
+void TavText::PrefetchFonts() {
+  RequireStateTableCharacters();
+  platform::Engine::Get().GetResources().PrefetchFonts({"Impactdata", "Arialdata"});
+}
+
 void TavText::SetFontForScale(float pScale) {
   fScaleFactor = 1;
   const std::string fontName = sFont + "data";

@@ -24,6 +24,9 @@ class TavText : public TavObject {
 
   // The estimate of one line's height at node scale 1, in game pixels.
   static constexpr float kLineHeight = 68.0f;
+  // Starts building the game's two fonts on a worker thread (the splash does: the first screen
+  // with text then finds them ready instead of rasterising them on its first frame).
+  static void PrefetchFonts();
 
   void DropShadow(bool pDropShadow) { bDropShadow = pDropShadow; }
   void SetWordWrap(int pChars) { WordWrapChars = pChars; }

@@ -24,6 +24,7 @@
 #include "promotion/AppAutomation.h"
 #include "shell/Main.h"
 #include "shell/Sounds.h"
+#include "shell/QuenSplash.h"
 #include "shell/TouchScript.h"
 
 namespace {
@@ -269,6 +270,7 @@ void BuildScene() {
   engine.SetMainCamera(cameraObject->AddComponent<platform::Camera>());
   cameraObject->AddComponent<MainCamera>();
   engine.CreateObject("Main")->AddComponent<Main>();
+  AppAutomation::Install();
 }
 
 void ListPhrases(std::ostream& out) {
@@ -355,6 +357,8 @@ int RunGameUnguarded(const GameOptions& options) {
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);
   }
   platform::Engine engine(config);
+  // The splash's picture decodes while the window and the renderer are made.
+  engine.GetResources().Prefetch(QuenSplash::FirstPictures());
   if (!engine.Start()) {
     const std::string& log = platform::LogFilePath();
     desktop::ShowStartupError(std::string("Fifty Up could not start: ") +

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
@@ -25,6 +26,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 int RoundUp(int v, int to) { return (v + to - 1) / to * to; }
 
+// Fonts may be built on a worker thread while the game registers characters.
+std::mutex& RequiredMutex() {
+  static std::mutex m;
+  return m;
+}
 std::set<char32_t>& RequiredCharacters() {
   static std::set<char32_t> required;
   return required;
@@ -160,6 +166,7 @@ const std::u32string& Font::FirstRepertoire() {
 }
 
 void Font::RequireCharacters(std::string_view utf8) {
+  std::lock_guard<std::mutex> lock(RequiredMutex());
   for (char32_t c : DecodeUtf8(utf8))
     if (c >= 0x20 && c != kReplacement) RequiredCharacters().insert(c);
 }
@@ -214,7 +221,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& fal
   // Only what the game's own texts use: every glyph costs atlas room on the renderer.
   std::u32string codes = FirstRepertoire();
   codes += extraCharacters;
-  for (char32_t c : RequiredCharacters()) codes += c;
+  {
+    std::lock_guard<std::mutex> lock(RequiredMutex());
+    for (char32_t c : RequiredCharacters()) codes += c;
+  }
   f->Rasterise(codes);
   return f;
 }

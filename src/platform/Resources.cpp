@@ -2,6 +2,7 @@
 #include "platform/Resources.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 
@@ -23,10 +24,43 @@ std::string Resources::ImagePath(const std::string& name) const {
   return assetDir_ + "/images/" + name + ".png";
 }
 
+namespace {
+bool RefusedName(const std::string& name) {
+  return name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos;
+}
+}  // namespace
+
+void Resources::Clear() {
+  pendingTextures_.clear();  // each waits for its decode
+  TakePendingFonts();
+  textures_.clear();
+  materials_.clear();
+  missing_.clear();
+  fonts_.clear();
+}
+
+void Resources::Prefetch(const std::vector<std::string>& names) {
+  // The decoder's one-time set-up is not for two threads at once: done here, first.
+  IMG_Init(IMG_INIT_PNG);
+  for (const std::string& name : names) {
+    if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
+    pendingTextures_[name] = std::async(std::launch::async, [path = ImagePath(name)] { return Texture::LoadPng(path); });
+  }
+}
+
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto it = pendingTextures_.find(name); it != pendingTextures_.end()) {
+    std::shared_ptr<Texture> tex = it->second.get();
+    pendingTextures_.erase(it);
+    if (tex) {
+      tex->SetName(name);
+      textures_[name] = tex;
+      return tex;
+    }
+  }
   // Names come from the game's own tables; anything that could leave the folder is refused.
-  if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos) {
+  if (RefusedName(name)) {
     if (missing_.insert(name).second) Log("Resources: refused picture name \"" + name + "\"");
     return nullptr;
   }
@@ -55,7 +89,30 @@ void Resources::DefineMaterial(const std::string& name, Color color) {
   materials_[name] = std::make_shared<Material>(name, color);
 }
 
+void Resources::PrefetchFonts(const std::vector<std::string>& names) {
+  TakePendingFonts();
+  std::vector<std::string> wanted;
+  for (const std::string& n : names)
+    if (!fonts_.count(n) && !missing_.count("font:" + n)) wanted.push_back(n);
+  if (wanted.empty()) return;
+  pendingFonts_ = std::async(std::launch::async, [folder = assetDir_ + "/fonts", wanted] {
+    std::vector<std::pair<std::string, std::shared_ptr<Font>>> out;
+    for (const std::string& n : wanted) out.emplace_back(n, Font::LoadNamed(folder, n));
+    return out;
+  });
+}
+
+void Resources::TakePendingFonts() {
+  if (!pendingFonts_.valid()) return;
+  for (auto& [name, font] : pendingFonts_.get()) {
+    if (!font || fonts_.count(name)) continue;  // a missing one is reported when asked for
+    ++fontLoads_;
+    fonts_[name] = font;
+  }
+}
+
 std::shared_ptr<Font> Resources::LoadFont(const std::string& name) {
+  TakePendingFonts();
   if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
   if (missing_.count("font:" + name)) return nullptr;
   auto font = Font::LoadNamed(assetDir_ + "/fonts", name);

@@ -3,10 +3,12 @@
 // Resources by name: pictures from assets/images/NAME.png, sprite materials, and the folders
 // the other loaders (sounds, fonts) read. Pictures are cached while something uses them and
 // unloaded on request; a missing resource gives null and one log line.
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Font.h"
@@ -22,14 +24,21 @@ class Resources {
   std::string ImagePath(const std::string& name) const;
 
   std::shared_ptr<Texture> LoadTexture(const std::string& name);
+  // Starts decoding pictures on worker threads, so that LoadTexture finds them ready (or waits
+  // for the rest of the decode) instead of decoding on the frame that needs them. Names that
+  // are loaded, pending or refused are skipped; a missing file is reported by LoadTexture.
+  void Prefetch(const std::vector<std::string>& names);
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }
-  void Clear() { textures_.clear(); materials_.clear(); missing_.clear(); fonts_.clear(); }
+  void Clear();
 
   // A font by resource name from assets/fonts/NAME.ttf, rasterised on first use and kept
   // for the whole run (every screen uses the same two); null and one log line when missing.
   std::shared_ptr<Font> LoadFont(const std::string& name);
+  // Starts reading and rasterising fonts on a worker thread; LoadFont takes them when they are
+  // done (waiting for the rest if need be). Fonts are only touched on that thread until then.
+  void PrefetchFonts(const std::vector<std::string>& names);
   // How many fonts were read and rasterised from their files so far.
   std::size_t FontLoadCount() const { return fontLoads_; }
 
@@ -53,6 +62,9 @@ class Resources {
   std::map<std::string, std::shared_ptr<Material>> materials_;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
   std::size_t fontLoads_ = 0;
+  std::map<std::string, std::future<std::shared_ptr<Texture>>> pendingTextures_;
+  std::future<std::vector<std::pair<std::string, std::shared_ptr<Font>>>> pendingFonts_;
+  void TakePendingFonts();
 };
 
 }  // namespace platform

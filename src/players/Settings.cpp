@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/Settings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 
@@ -47,6 +50,40 @@ Button* Settings::BuildButton(const std::string& pCaption) {
   b->SetAlpha(0);
   b->FadeUp(0.5f, -1);
   return b;
+}
+
+// The switches and "Edit Players" stand in one column under the header; the small "Progress"
+// button needs room of its own above "Back". Where the column would reach it, the column's
+// buttons shrink together (keeping their shape) so that every button stays clear of the next.
+void Settings::FitColumnAbove(Button* pProgress, float pGap) {
+  Button* music = mcButtonMusic;
+  Button* back = mcButtonBack;
+  if (!music || !back) return;
+  std::vector<TavObject*> column;
+  for (TavObject* o : {static_cast<TavObject*>(music), static_cast<TavObject*>(mcButtonSound.Get()),
+                       static_cast<TavObject*>(mcButtonReadAloud.Get()), static_cast<TavObject*>(mcButtonOtherApps.Get()),
+                       static_cast<TavObject*>(mcButtonEditPlayers.Get())})
+    if (o) column.push_back(o);
+  const float top = music->CurrY + music->CurrHeight() / 2;
+  const float backTop = back->CurrY + back->CurrHeight() / 2;
+  const float room = top - backTop - pProgress->CurrHeight() - 2 * pGap;
+  float heights = 0;
+  for (TavObject* o : column) heights += o->CurrHeight();
+  const float gaps = pGap * static_cast<float>(column.size() - 1);
+  if (heights + gaps > room && heights > 0) {
+    const float factor = std::max(0.5f, (room - gaps) / heights);
+    for (TavObject* o : column) {
+      // The "Other Apps" switch is measured by its picture, so it is scaled rather than sized.
+      if (o == mcButtonOtherApps.Get()) o->SetScale(o->CurrScaleX * factor);
+      else o->SetHeight(o->CurrHeight() * factor, true);
+    }
+  }
+  float y = top;
+  for (TavObject* o : column) {
+    o->SetXY(global::X(50), y - o->CurrHeight() / 2);
+    y -= o->CurrHeight() + pGap;
+  }
+  pProgress->SetXY(global::X(50), (y + pGap + backTop) / 2);
 }
 
 void Settings::UpdateSoundButtons() {
@@ -120,8 +157,10 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       mcButtonOtherApps = toggle;
     } else if (step == "BuildButtonEditPlayers") {
       Button* b = BuildButton("Edit Players");
+      // It follows the switches at their own spacing, leaving the room above "Back" to the
+      // grown-ups' "Progress" button.
       if (AASettingsButton* apps = mcButtonOtherApps)
-        b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - global::Conv(80));
+        b->SetXY(global::X(50), apps->CurrY - apps->CurrHeight() - gap);
       mcButtonEditPlayers = b;
     } else if (step == "BuildButtonProgress") {
       // A smaller button in the room between "Edit Players" and "Back".
@@ -130,11 +169,7 @@ std::string Settings::Command(const std::string& pCommand, const std::string& pP
       AddChild(b, 5, true);
       b->Delegate = this;
       b->SetHeight(global::Conv(54), true);
-      Button* edit = mcButtonEditPlayers;
-      Button* back = mcButtonBack;
-      const float above = edit ? edit->CurrY - edit->CurrHeight() / 2 : global::Y(30);
-      const float below = back ? back->CurrY + back->CurrHeight() / 2 : global::Y(10);
-      b->SetXY(global::X(50), (above + below) / 2);
+      FitColumnAbove(b, gap);
       b->SetAlpha(0);
       b->FadeUp(0.5f, -1);
       mcButtonProgress = b;

@@ -32,6 +32,7 @@ class Settings : public GameScreen {
   // "Sounds: ON" or "Sounds: OFF"; the reading voice's button, the current player's switch:
   // "Read Aloud: ON" or "Read Aloud: OFF".
   void UpdateSoundButtons();
+  void FitColumnAbove(Button* pProgress, float pGap);
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
   void Destroy() override;

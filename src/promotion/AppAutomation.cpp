@@ -15,6 +15,8 @@
 #include "platform/Texture.h"
 #include "platform/Web.h"
 #include "promotion/PromotionContract.h"
+#include "promotion/AAButton.h"
+#include "shell/CrossPromotion.h"
 #include "shell/Main.h"
 #include "shell/PlayerData.h"
 
@@ -30,6 +32,16 @@ const char* const kImageFields[] = {"-WIDTH", "-HEIGHT", "-URL", "-LINKNAME", "-
 
 bool QueueSafe(const std::string& s) { return s.find('~') == std::string::npos && s.find('|') == std::string::npos; }
 }  // namespace
+
+AppAutomation* AppAutomation::Install() {
+  CrossPromotion::ShowOtherApps() = [] { return AppAutomation::ShowOtherApps(); };
+  CrossPromotion::MakeButton() = [](TavObject* pParent, float pWidth) -> TavObject* {
+    AAButton* button = NewObject<AAButton>("MainMenu: CrossPromote");
+    button->Set(pParent, pWidth);
+    return button;
+  };
+  return NewObject<AppAutomation>(kObjectName);
+}
 
 std::string& AppAutomation::ServiceAddress() {
   static std::string address = FIFTYUP_PROMOTION_URL;

@@ -34,6 +34,9 @@ class AppAutomation : public TavObject {
   std::string sLoadImageQueue;
   std::string sRandomKey;
 
+  // Makes the loader (the scene object "AA", after the driver so that the store is up when it
+  // starts) and hands the shell its entries to the promotion (shell/CrossPromotion.h).
+  static AppAutomation* Install();
   // The promotion service's base address ("http://host:port"); "" means there is none.
   static std::string& ServiceAddress();
   // The loader of this run, or null.

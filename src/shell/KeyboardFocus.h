@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Play without a mouse: a clearly visible ring over one button or answer box of the current
 // screen (of an open popup first), moved by Tab and Shift+Tab and the arrow keys in reading

@@ -5,7 +5,10 @@
 #include <clocale>
 
 #include "framework/global.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/Texture.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "shell/KeyboardFocus.h"
@@ -63,6 +66,7 @@ void Main::Start() {
   oMaterialFadeDown = res.LoadMaterial("TavSpriteMaterialFadeDown");
 
   SetXYRot(global::LetterBoxWidth(), global::LetterBoxHeight(), 0);
+  UseLetterboxBlueAsBackground();
   if (global::GameWidth() < global::ScreenWidth()) {
     for (Ref<TavSprite>* bar : {&mcLetterBoxLeft, &mcLetterBoxRight}) {
       TavSprite* s = NewObject<TavSprite>("Main: Letterbox left");
@@ -75,10 +79,28 @@ void Main::Start() {
   }
 
   BuildServices();
-  // The promotion loader: a root of its own, found by its name "AA".
-  mcAppAutomation = NewPromotionLoader();
+  // The promotion loader "AA" is a root of its own beside the driver, made with the scene
+  // (RegisterCrossPromotion, above the shell); the driver only remembers it.
+  if (platform::SceneObject* so = engine.Find("AA")) mcAppAutomation = so->GetComponent<TavObject>();
 
   NewScreen("Quen Splash", "next", "", "");
+}
+
+// Whatever lies outside the game area is the letterbox blue: the bars of a screen that starts
+// wide, and the bands a window gets when it is later widened or put in full screen (the
+// renderer keeps the first frame and clears around it in the background colour).
+void Main::UseLetterboxBlueAsBackground() {
+  platform::Engine& engine = platform::Engine::Get();
+  // The camera object may not have started yet: it is found by name, as it finds itself.
+  platform::Camera* camera = engine.MainCamera();
+  if (!camera)
+    if (platform::SceneObject* cameraObject = engine.Find("Camera"))
+      camera = cameraObject->GetComponent<platform::Camera>();
+  const std::shared_ptr<platform::Texture> blue = engine.GetResources().LoadTexture("BlueSquare");
+  if (!camera || !blue || blue->Width() <= 0 || blue->Height() <= 0) return;
+  const std::uint32_t rgba = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
+  camera->background = {static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
+                        static_cast<float>((rgba >> 8) & 0xff) / 255.0f, 1};
 }
 
 void Main::SetLetterbox() {

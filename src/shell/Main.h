@@ -37,14 +37,9 @@ class Main : public TavObject {
   Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
+  void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
-  Ref<TavObject> mcAppAutomation;
-
-  // The promotion loader ("AA") and the main menu's promotion button live in promotion/, which
-  // stands above the shell; the game wires them in beside the screen table (src/game/).
-  static TavObject* NewPromotionLoader();
-  static bool PromotionShown();
-  static TavObject* NewPromotionButton(TavObject* pParent, float pWidth);
+  Ref<TavObject> mcAppAutomation;  // the promotion loader "AA" (promotion/AppAutomation)
   std::string CurrentScreenName;
   bool Transitioning = false;
   float TransitionTime = 0;

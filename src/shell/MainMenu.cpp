@@ -5,7 +5,7 @@
 #include "physics/TavPhysics.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsComponents.h"
-#include "shell/Main.h"
+#include "shell/CrossPromotion.h"
 
 void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                    TavPhysics* pPhysics) {
@@ -34,7 +34,9 @@ void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::str
     AddTarget("BuildCurrentPlayer,0.02,linear", false);
   }
   AddTarget("StarFall,0.02,linear", false);
-  if (Main::PromotionShown() && !global::IsAmazonFreetime()) BuildCrossPromote();
+  if (CrossPromotion::ShowOtherApps() && CrossPromotion::MakeButton() && CrossPromotion::ShowOtherApps()() &&
+      !global::IsAmazonFreetime())
+    BuildCrossPromote();
 }
 
 float MainMenu::CrossPromoteY() {
@@ -43,7 +45,8 @@ float MainMenu::CrossPromoteY() {
 }
 
 void MainMenu::BuildCrossPromote() {
-  TavObject* button = Main::NewPromotionButton(this, 290);
+  TavObject* button = CrossPromotion::MakeButton()(this, 290);
+  if (!button) return;
   mcAAButton = button;
   AddChild(button, 50, true);
   button->SetXY(global::X(50), -global::Y(8));

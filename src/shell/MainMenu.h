@@ -20,6 +20,7 @@ class MainMenu : public GameScreen {
   Ref<Button> mcButtonPlayGame, mcButtonVisitStates, mcButtonSelectPlayer, mcButtonLearn, mcButtonInfo,
       mcButtonSelectQuestions;
   Ref<TavText> lblCurrentPlayer;
+  // The cross-promotion button (promotion/AAButton, made through CrossPromotion).
   Ref<TavObject> mcAAButton;
   float fInfoY = 0, fInfoStartY = 0, fInfoEndY = 0, fCurrentPlayerY = 0, fCurrentPlayerTargetY = 0;
   int CurrentProfile = -1;

@@ -3,7 +3,14 @@
 
 #include "shell/BackgroundImage.h"
 #include "physics/TavPhysics.h"
+#include "framework/TavText.h"
+#include "platform/Engine.h"
 #include "shell/Main.h"
+
+const std::vector<std::string>& QuenSplash::FirstPictures() {
+  static const std::vector<std::string> pictures = {"QuenSplash", "QuenSplashLowRes", "MainSS"};
+  return pictures;
+}
 
 void QuenSplash::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
                      TavPhysics* pPhysics) {
@@ -24,6 +31,10 @@ std::string QuenSplash::Command(const std::string& pCommand, const std::string& 
   if (pCommand != "TargetCompleted") return "";
   if (pParam1 == "StarFall") {
     if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
+    // Once the splash is up, the fonts and the menu's fixed pictures are made ready off the
+    // main thread, so that the menu's first frame does not build them.
+    TavText::PrefetchFonts();
+    platform::Engine::Get().GetResources().Prefetch({"Logo", "EyesMouthsSS", "ButtonMed", "ButtonInfo"});
   } else if (pParam1 == "NextScreen") {
     if (TavObject* p = Parent) p->Command("NewScreen", Main::ScreenAfterSplash(), "", "", "");
   }

@@ -92,7 +92,7 @@ void TalkingState::Layout(float pUnit) {
   if (bubble->RealWidth > 0) bubble->SetWidth(kBubbleWidth * pUnit, true);
   bubble->SetScale(kBubbleScale * pUnit);
   const float bubbleWidth = bubble->CurrWidth();
-  text->SetScale(kTextScale * pUnit);
+  text->SetScale(std::max(kTextScale * pUnit, global::ReadableTextScale()));
 
   // Character and bubble side by side, centred on the object's position.
   const float left = state->RealX() - state->CurrWidth() * 0.5f;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/ChooseQuestions.h"
 
+#include <algorithm>
+
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 
@@ -57,7 +59,7 @@ void ChooseQuestions::BuildInstructions() {
             "center", 1000);
   AddChild(text, 5, true);
   text->SetXY(global::X(50), global::Y(90) - 0.8f * global::SafeSpaceMarginTop());
-  text->SetScale(0.32f * global::ScreenScale());
+  text->SetScale(std::max(0.32f * global::ScreenScale(), global::ReadableTextScale()));
   text->SetColor(1, 1, 1);
   text->SetMaxCharacters(100);
   text->SetAlpha(0);

@@ -258,7 +258,8 @@ void Flashcards::BuildText(const std::string& pStep, const std::string& pText) {
     t->Set(this, "Arial", pText, "center", "center", 1000);
     AddChild(t, 10, true);
     t->SetXY(global::GameWidth() / 2, FlashcardY + s.y * CardScale());
-    t->SetScale(s.scale * u * (s.small ? fFontSizeAdjust : 1));
+    // Never smaller than a child reads easily.
+    t->SetScale(std::max(s.scale * u * (s.small ? fFontSizeAdjust : 1), global::ReadableTextScale()));
     t->SetColor(0, 0, 0);
     t->SetMaxCharacters(s.maxChars);
     if (pStep == "BuildBorder") t->SetLineSpacing(-0.04f);

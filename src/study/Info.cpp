@@ -25,7 +25,7 @@ const std::array<Info::Credit, Info::kNumCredits>& Info::Credits() {
   // thanked.
   static const std::array<Credit, kNumCredits> credits = {{
       {"Design & Programming:", "The Fifty Up Team: code, pictures, music and sounds", 0.41f},
-      {"Special Thanks To:", "SDL2, Box2D and SQLite, which the game runs on", 0.37f},
+      {"Special Thanks To:", "SDL2, Box2D, SQLite and libcurl, which the game runs on", 0.37f},
       {"Maps, Flags & Fonts:",
        "Maps: U.S. Census Bureau, via us-atlas\nFlags: Wikimedia Commons, via region-flags\n"
        "South Dakota: \"Flag of South Dakota\", Commons contributors, CC BY-SA 3.0\n"

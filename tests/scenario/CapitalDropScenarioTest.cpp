@@ -6,6 +6,7 @@
 // phases go beside the test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -248,4 +249,91 @@ TEST(CapitalDropScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAt
   driver->TouchEvent(-1, 10, 0, 0);
   EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
   EXPECT_EQ(driver->Command("HighScoreCapitalDrop", "1", "", "", ""), "4");
+}
+
+// The ways in and out: the instructions first when the player wants them (the back key leaves
+// from them), then the level question; the exit question by EXIT and by the back key, where
+// "No" and the back key keep playing and "Yes" leaves; the back key over the result leaves.
+TEST(CapitalDropScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
+  for (const bool back : {false, true}) {
+    GameHarness game(Screen(768, 1024));
+    game.Step();
+    Main* driver = game.Driver();
+    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+    driver->Command("SetPlayerName", "MILO", "", "", "");
+    driver->Command("NewScreen", "Capital Drop", "next", "", "");
+    game.StepUntil([&] { return !driver->Transitioning; }, 120);
+    auto* p = dynamic_cast<BonusGameCapital*>(driver->CurrentScreen.Get());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->ShowingInstructions);
+    EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
+    if (back) {
+      driver->TouchEvent(-1, 10, 0, 0);
+      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+      continue;
+    }
+    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->mcPopupDifficulty; }, 180));
+  }
+
+  {
+    GameHarness game(Screen(768, 1024));
+    BonusGameCapital* p = OpenGame(game, "Easy");
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(WaitForPlay(game, p));
+    Main* driver = game.Driver();
+    p->Command("ButtonClick", "EXIT", "", "", "");
+    ASSERT_TRUE(p->ShowingExitPopup);
+    p->Command("Popup-No", "", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    driver->TouchEvent(-1, 10, 0, 0);
+    ASSERT_TRUE(p->ShowingExitPopup);
+    driver->TouchEvent(-1, 10, 0, 0);  // the back key closes the question again
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    EXPECT_FALSE(p->IsGameOver);
+    EXPECT_EQ(driver->CurrentScreenName, "Capital Drop");
+    driver->TouchEvent(-1, 10, 0, 0);
+    p->Command("Popup-Yes", "", "", "", "");
+    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  }
+
+  GameHarness over(Screen(768, 1024));
+  BonusGameCapital* q = OpenGame(over, "Easy");
+  ASSERT_NE(q, nullptr);
+  ASSERT_TRUE(WaitForPlay(over, q));
+  q->Command("PHYSICS-StateDestroyed", "Ohio", "", "", "");
+  ASSERT_TRUE(over.StepUntil([&] { return q->mcButtonPlayAgain.Get() != nullptr; }, 60 * 6));
+  over.Driver()->TouchEvent(-1, 10, 0, 0);
+  EXPECT_FALSE(q->ShowingExitPopup);
+  EXPECT_TRUE(over.StepUntil([&] { return over.Driver()->CurrentScreenName == "My States"; }, 120));
+}
+
+// While a state lies low the hazard sign pulses between alpha 0.25 and 0.8 every 0.8 s.
+TEST(CapitalDropScenario, TheHazardPulsesWhileAStateLiesLow) {
+  GameHarness game(Screen(768, 1024));
+  BonusGameCapital* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForPlay(game, p));
+  TavPhysics* world = p->mcPhysics;
+  ASSERT_NE(world->BuildState(13, global::X(70), global::Y(30), 0, true, p->StateMaxWidth, p->StateMaxHeight), nullptr);
+  p->NextObject(false);
+  ASSERT_TRUE(p->IsWarning);
+  TavSprite* hazard = p->mcHazard;
+  game.Step(30);  // the pulse is under way
+  float low = 1, high = 0;
+  int turns = 0;
+  float last = hazard->CurrAlpha;
+  bool falling = true;
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    game.Step();
+    const float a = hazard->CurrAlpha;
+    low = std::min(low, a);
+    high = std::max(high, a);
+    if (falling && a > last + 1e-4f) { falling = false; ++turns; }
+    else if (!falling && a < last - 1e-4f) { falling = true; ++turns; }
+    last = a;
+  }
+  EXPECT_NEAR(low, 0.25f, 0.03f);
+  EXPECT_NEAR(high, 0.8f, 0.03f);
+  EXPECT_GE(turns, 3);  // down, up, down ... over four seconds
 }

@@ -85,11 +85,11 @@ TEST(InfoScenario, TheCreditsNameWhatTheGameIsBuiltFrom) {
   for (TavText* text : CreditTexts(info)) all += text->ShownText() + "\n";
   for (const char* name : {"Anton", "Liberation Sans", "OFL", "U.S. Census Bureau", "us-atlas", "Wikimedia Commons",
                            "region-flags", "South Dakota", "CC BY-SA 3.0", "Festival", "flite", "SDL2", "Box2D",
-                           "SQLite", "FluidR3", "MIT"})
+                           "SQLite", "libcurl", "FluidR3", "MIT"})
     EXPECT_NE(all.find(name), std::string::npos) << name;
-  // The credits thank what the game is built from, in words a parent can read: no file names
-  // a player cannot open, and no library the game does not use (it makes no web requests).
-  for (const char* absent : {".md", "libcurl"}) EXPECT_EQ(all.find(absent), std::string::npos) << absent;
+  // The credits thank what the game is built from in words a parent can read: no file names
+  // that a player cannot open.
+  EXPECT_EQ(all.find(".md"), std::string::npos);
   // Each credit text shows whole: none is cut by its character limit.
   for (TavText* text : CreditTexts(info)) EXPECT_EQ(text->ShownText(), text->GetText());
 }

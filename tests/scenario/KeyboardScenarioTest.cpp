@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse, headless on the real game: key lines of a touch script reach the
 // game as a player's keys do; Tab and Shift+Tab walk the buttons of every screen in reading
 // order (a table), with an open popup's buttons alone; Return presses what the ring is on;

@@ -277,3 +277,73 @@ TEST(PileUpScenario, TheNamedStateIsReplacedAsSoonAsItLeavesTheWorld) {
     EXPECT_TRUE(live) << p->sStateNameToTap;
   }
 }
+
+// The ways in and out: the instructions first when wanted (the back key leaves from them),
+// then the level question; the exit question by EXIT and the back key ("No" and the back key
+// keep playing, "Yes" leaves); after a loss "No" and the back key lead to My States; the back
+// key over the result leaves.
+TEST(PileUpScenario, TheInstructionsTheExitQuestionTheLoseQuestionAndTheBackKey) {
+  for (const bool back : {false, true}) {
+    GameHarness game(Screen(768, 1024));
+    game.Step();
+    Main* driver = game.Driver();
+    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+    driver->Command("SetPlayerName", "ROSA", "", "", "");
+    driver->Command("NewScreen", "Pile Up", "next", "", "");
+    game.StepUntil([&] { return !driver->Transitioning; }, 120);
+    auto* p = dynamic_cast<BonusGamePile*>(driver->CurrentScreen.Get());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->ShowingInstructions);
+    EXPECT_FALSE(p->ShowingDifficultyPopup);
+    if (back) {
+      driver->TouchEvent(-1, 10, 0, 0);
+      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+      continue;
+    }
+    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->ShowingDifficultyPopup; }, 180));
+  }
+  {
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    Main* driver = game.Driver();
+    p->Command("ButtonClick", "EXIT", "", "", "");
+    ASSERT_TRUE(p->ShowingExitPopup);
+    p->Command("Popup-No", "", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    driver->TouchEvent(-1, 10, 0, 0);
+    ASSERT_TRUE(p->ShowingExitPopup);
+    driver->TouchEvent(-1, 10, 0, 0);
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    EXPECT_FALSE(p->IsGameOver);
+    driver->TouchEvent(-1, 10, 0, 0);
+    p->Command("Popup-Yes", "", "", "", "");
+    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  }
+  for (const bool back : {false, true}) {
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    p->GameOver(false);
+    ASSERT_TRUE(p->ShowingLosePopup);
+    game.Step(40);
+    if (back) game.Driver()->TouchEvent(-1, 10, 0, 0);
+    else p->Command("Popup-No", "", "", "", "");
+    EXPECT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "My States"; }, 120)) << back;
+    EXPECT_EQ(game.Driver()->Command("HighScorePileUp", "1", "", "", ""), "-1");
+  }
+  {
+    GameHarness game(Screen(768, 1024));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    p->GameOver(true);
+    ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain.Get() != nullptr; }, kFps * 6));
+    game.Driver()->TouchEvent(-1, 10, 0, 0);
+    EXPECT_FALSE(p->ShowingExitPopup);
+    EXPECT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "My States"; }, 120));
+  }
+}

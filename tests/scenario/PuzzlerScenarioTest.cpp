@@ -276,3 +276,63 @@ TEST(PuzzlerScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce
   EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
   EXPECT_EQ(driver->Command("HighScorePuzzler", "1", "", "", ""), std::to_string(seconds));
 }
+
+// The ways in and out: the instructions first when wanted (the back key leaves from them),
+// then the level question; the exit question by EXIT and the back key ("No" and the back key
+// keep playing, "Yes" leaves); the back key over the result leaves.
+TEST(PuzzlerScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
+  for (const bool back : {false, true}) {
+    GameHarness game(Screen(768, 1024));
+    game.Step();
+    Main* driver = game.Driver();
+    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
+    driver->Command("SetPlayerName", "MILO", "", "", "");
+    driver->Command("NewScreen", "Puzzler", "next", "", "");
+    game.StepUntil([&] { return !driver->Transitioning; }, 120);
+    auto* p = dynamic_cast<BonusGamePuzzler*>(driver->CurrentScreen.Get());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->ShowingInstructions);
+    EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
+    if (back) {
+      driver->TouchEvent(-1, 10, 0, 0);
+      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+      continue;
+    }
+    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->mcPopupDifficulty; }, 180));
+  }
+  {
+    GameHarness game(Screen(768, 1024));
+    BonusGamePuzzler* p = OpenGame(game, "Easy");
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(WaitForStart(game, p));
+    Main* driver = game.Driver();
+    p->Command("ButtonClick", "EXIT", "", "", "");
+    ASSERT_TRUE(p->ShowingExitPopup);
+    p->Command("Popup-No", "", "", "", "");
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    driver->TouchEvent(-1, 10, 0, 0);
+    ASSERT_TRUE(p->ShowingExitPopup);
+    driver->TouchEvent(-1, 10, 0, 0);
+    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
+    EXPECT_FALSE(p->IsGameOver);
+    driver->TouchEvent(-1, 10, 0, 0);
+    p->Command("Popup-Yes", "", "", "", "");
+    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+  }
+  GameHarness game(Screen(768, 1024));
+  BonusGamePuzzler* p = OpenGame(game, "Easy");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WaitForStart(game, p));
+  game.Step(60);
+  ::State* anchor = p->Group(0)->GetState(1);
+  for (int joined = 1; joined < p->kNumStates && !p->IsGameOver; ++joined) {
+    ::State *inside = nullptr, *outside = nullptr;
+    ASSERT_TRUE(FindNeighbour(p, anchor, inside, outside));
+    DragBeside(game, p, outside, inside, 3, -3);
+  }
+  ASSERT_TRUE(game.StepUntil([&] { return p->mcButtonPlayAgain.Get() != nullptr; }, 60 * 8));
+  game.Driver()->TouchEvent(-1, 10, 0, 0);
+  EXPECT_FALSE(p->ShowingExitPopup);
+  EXPECT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "My States"; }, 120));
+}

@@ -27,6 +27,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Texture.h"
 #include "platform/SceneObject.h"
 #include "game/GameApp.h"
 #include "shell/GameScreen.h"
@@ -676,5 +678,31 @@ TEST_P(ShowcaseFrame, PicturesAndTextsAsTheyShowOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShowcaseFrame, ::testing::Values(Screen{768, 1024, 0}, Screen{1800, 2000, 150}));
+
+}  // namespace
+
+namespace {
+
+// Outside the game area it is the letterbox blue everywhere: the renderer clears in the
+// "BlueSquare" colour, so the bands that a window gets when it is widened or put in full
+// screen after the start are blue like the bars, not black.
+TEST(LetterboxColour, TheBackgroundIsTheBarsBlue) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1366, 768}}) {
+    HarnessOptions o;
+    o.width = w;
+    o.height = h;
+    GameHarness game(o);
+    game.Step(3);
+    platform::Camera* camera = game.Engine().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    auto blue = game.Engine().GetResources().LoadTexture("BlueSquare");
+    ASSERT_NE(blue, nullptr);
+    const std::uint32_t p = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
+    EXPECT_NEAR(camera->background.r * 255, static_cast<float>((p >> 24) & 0xff), 1) << w << "x" << h;
+    EXPECT_NEAR(camera->background.g * 255, static_cast<float>((p >> 16) & 0xff), 1) << w << "x" << h;
+    EXPECT_NEAR(camera->background.b * 255, static_cast<float>((p >> 8) & 0xff), 1) << w << "x" << h;
+    EXPECT_GT(camera->background.b, camera->background.r);  // a blue, not black
+  }
+}
 
 }  // namespace

@@ -175,12 +175,16 @@ std::vector<std::string> CheckFrame(platform::Engine& engine, const CheckOptions
     if (b && b->mcButton == p.object && !b->IsHidden) buttons.push_back({b, &p});
   }
 
+  const Rect screen{0, 0, global::ScreenWidth(), global::ScreenHeight()};
   for (const Part& p : parts) {
     if (!p.text || !Seen(p)) continue;
-    if (options.captionsInPlates && !Inside(p.rect, area, kSlack))
+    // A text wholly off the screen (waiting above it to fall in) is not seen.
+    if (Intersection(p.rect, screen).Empty()) continue;
+    if (options.captionsInPlates && !Inside(p.rect, area, kSlack) && !Matches(p.name, options.leavingAreaAllowed))
       faults.push_back("text \"" + p.name + "\" " + Describe(p.rect) + " leaves the game area " + Describe(area));
     if (options.readableTexts && p.lineHeight + 0.05f < MinimumReadableLineHeight() &&
-        !Matches(p.name, options.smallTextsAllowed))
+        !Matches(p.name, options.smallTextsAllowed) &&
+        !(options.smallTextAllowedIf && options.smallTextAllowedIf(p)))
       faults.push_back("text \"" + p.name + "\" is " + std::to_string(p.lineHeight) + " px a line, under " +
                        std::to_string(MinimumReadableLineHeight()));
   }

@@ -4,6 +4,7 @@
 // and text that would be drawn, where it lands on the screen and in which order, and the
 // checks that any screen must pass at any size: captions inside their plates and inside the
 // game area, buttons apart, readable texts tall enough, and the title banner in the open.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,14 @@ struct CheckOptions {
   // Scene names (or name prefixes ending in "*") of texts that are not for a child to read
   // (a version number, for example) and may be smaller.
   std::vector<std::string> smallTextsAllowed;
+  // Scene names (or prefixes ending in "*") of texts that may leave the game area.
+  std::vector<std::string> leavingAreaAllowed;
   // Scene names (or prefixes ending in "*") of parts that may lie over the title banner
   // (a popup's dimming, for example).
   std::vector<std::string> overTitleAllowed;
+  // Texts that may be smaller on this moment for a reason of their own (a long single-word name
+  // shrunk to its box on a slim phone, for example).
+  std::function<bool(const Part&)> smallTextAllowedIf;
 };
 
 // The faults on the current frame, one line each; empty when the frame passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's reading voice: renders every phrase the game can read aloud, as one recording
 // per whole phrase, into assets/sounds/speech/HASH.ogg (clip "Sounds/speech/HASH").
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recordings of the reading voice, as the game loads them (SDL_mixer on the dummy audio
 // driver): one file for every phrase the game can say and no other, each a whole phrase of
 // natural length with clean edges, no clipping, no long silence inside (a sentence must never
