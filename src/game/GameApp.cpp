@@ -204,15 +204,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, GameOptions& 
         error = "--start-screen wants one of " + ScreenNames() + ", not \"" + options.startScreen + "\"";
         return ParseResult::Error;
       }
-    } else if (a == "--read-aloud") {
-      if (!value(i, a, v)) return ParseResult::Error;
-      if (v != "on" && v != "off") {
-        error = "--read-aloud wants on or off, not \"" + v + "\"";
-        return ParseResult::Error;
-      }
-      options.readAloud = v == "on";
-    } else if (a == "--list-phrases") {
-      options.listPhrases = true;
     } else if (a == "--frame-times") {
       if (!value(i, a, options.frameTimes)) return ParseResult::Error;
     } else if (a == "--questions") {
