@@ -16,6 +16,7 @@
 #include "physics/CapitalBox.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
+#include "support/BonusGameChecks.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -257,13 +258,8 @@ TEST(CapitalDropScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAt
 TEST(CapitalDropScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
   for (const bool back : {false, true}) {
     GameHarness game(Screen(768, 1024));
-    game.Step();
+    auto* p = dynamic_cast<BonusGameCapital*>(OpenWithInstructions(game, "Capital Drop", kProfile, "MILO"));
     Main* driver = game.Driver();
-    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
-    driver->Command("SetPlayerName", "MILO", "", "", "");
-    driver->Command("NewScreen", "Capital Drop", "next", "", "");
-    game.StepUntil([&] { return !driver->Transitioning; }, 120);
-    auto* p = dynamic_cast<BonusGameCapital*>(driver->CurrentScreen.Get());
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->ShowingInstructions);
     EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
@@ -282,19 +278,9 @@ TEST(CapitalDropScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(WaitForPlay(game, p));
     Main* driver = game.Driver();
-    p->Command("ButtonClick", "EXIT", "", "", "");
-    ASSERT_TRUE(p->ShowingExitPopup);
-    p->Command("Popup-No", "", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    driver->TouchEvent(-1, 10, 0, 0);
-    ASSERT_TRUE(p->ShowingExitPopup);
-    driver->TouchEvent(-1, 10, 0, 0);  // the back key closes the question again
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    EXPECT_FALSE(p->IsGameOver);
+    CheckTheExitQuestionKeepsPlaying(game, p);
     EXPECT_EQ(driver->CurrentScreenName, "Capital Drop");
-    driver->TouchEvent(-1, 10, 0, 0);
-    p->Command("Popup-Yes", "", "", "", "");
-    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+    CheckBackKeyAndYesLeave(game, p);
   }
 
   GameHarness over(Screen(768, 1024));

@@ -14,6 +14,7 @@
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
+#include "support/BonusGameChecks.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -285,13 +286,8 @@ TEST(PileUpScenario, TheNamedStateIsReplacedAsSoonAsItLeavesTheWorld) {
 TEST(PileUpScenario, TheInstructionsTheExitQuestionTheLoseQuestionAndTheBackKey) {
   for (const bool back : {false, true}) {
     GameHarness game(Screen(768, 1024));
-    game.Step();
+    auto* p = dynamic_cast<BonusGamePile*>(OpenWithInstructions(game, "Pile Up", kProfile, "ROSA"));
     Main* driver = game.Driver();
-    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
-    driver->Command("SetPlayerName", "ROSA", "", "", "");
-    driver->Command("NewScreen", "Pile Up", "next", "", "");
-    game.StepUntil([&] { return !driver->Transitioning; }, 120);
-    auto* p = dynamic_cast<BonusGamePile*>(driver->CurrentScreen.Get());
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->ShowingInstructions);
     EXPECT_FALSE(p->ShowingDifficultyPopup);
@@ -308,19 +304,8 @@ TEST(PileUpScenario, TheInstructionsTheExitQuestionTheLoseQuestionAndTheBackKey)
     BonusGamePile* p = OpenGame(game);
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
-    Main* driver = game.Driver();
-    p->Command("ButtonClick", "EXIT", "", "", "");
-    ASSERT_TRUE(p->ShowingExitPopup);
-    p->Command("Popup-No", "", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    driver->TouchEvent(-1, 10, 0, 0);
-    ASSERT_TRUE(p->ShowingExitPopup);
-    driver->TouchEvent(-1, 10, 0, 0);
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    EXPECT_FALSE(p->IsGameOver);
-    driver->TouchEvent(-1, 10, 0, 0);
-    p->Command("Popup-Yes", "", "", "", "");
-    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+    CheckTheExitQuestionKeepsPlaying(game, p);
+    CheckBackKeyAndYesLeave(game, p);
   }
   for (const bool back : {false, true}) {
     GameHarness game(Screen(768, 1024));

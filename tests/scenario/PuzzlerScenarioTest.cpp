@@ -12,6 +12,7 @@
 #include "bonus/BonusGamePuzzler.h"
 #include "framework/global.h"
 #include "shell/Main.h"
+#include "support/BonusGameChecks.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -283,13 +284,8 @@ TEST(PuzzlerScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce
 TEST(PuzzlerScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
   for (const bool back : {false, true}) {
     GameHarness game(Screen(768, 1024));
-    game.Step();
+    auto* p = dynamic_cast<BonusGamePuzzler*>(OpenWithInstructions(game, "Puzzler", kProfile, "MILO"));
     Main* driver = game.Driver();
-    driver->Command("SetCurrentProfile", std::to_string(kProfile), "", "", "");
-    driver->Command("SetPlayerName", "MILO", "", "", "");
-    driver->Command("NewScreen", "Puzzler", "next", "", "");
-    game.StepUntil([&] { return !driver->Transitioning; }, 120);
-    auto* p = dynamic_cast<BonusGamePuzzler*>(driver->CurrentScreen.Get());
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->ShowingInstructions);
     EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
@@ -306,19 +302,8 @@ TEST(PuzzlerScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
     BonusGamePuzzler* p = OpenGame(game, "Easy");
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(WaitForStart(game, p));
-    Main* driver = game.Driver();
-    p->Command("ButtonClick", "EXIT", "", "", "");
-    ASSERT_TRUE(p->ShowingExitPopup);
-    p->Command("Popup-No", "", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    driver->TouchEvent(-1, 10, 0, 0);
-    ASSERT_TRUE(p->ShowingExitPopup);
-    driver->TouchEvent(-1, 10, 0, 0);
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingExitPopup; }, 120));
-    EXPECT_FALSE(p->IsGameOver);
-    driver->TouchEvent(-1, 10, 0, 0);
-    p->Command("Popup-Yes", "", "", "", "");
-    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
+    CheckTheExitQuestionKeepsPlaying(game, p);
+    CheckBackKeyAndYesLeave(game, p);
   }
   GameHarness game(Screen(768, 1024));
   BonusGamePuzzler* p = OpenGame(game, "Easy");
