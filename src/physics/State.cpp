@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "facts/StateData.h"
 #include "framework/global.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -22,6 +25,16 @@ float Dt() { return platform::Engine::Get().GetTime().deltaTime; }
 std::string State::Data(const std::string& pField) {
   TavObject* p = Parent;
   return p ? p->Command("StateData", std::to_string(StateID), pField, "", "") : "";
+}
+
+std::shared_ptr<const platform::SharedAtlas> State::ShareAtlas(TavObject* pParent) {
+  if (!pParent) return nullptr;
+  std::vector<std::string> pictures{Eyes::kSheet};
+  for (int id = 1; id <= StateData::kStateCount; ++id) {
+    const std::string stateName = pParent->Command("StateData", std::to_string(id), "name", "", "");
+    if (!stateName.empty()) pictures.push_back(global::StateFileName(stateName));
+  }
+  return platform::Engine::Get().GetResources().ShareAtlas("StatesAtlas", pictures);
 }
 
 void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
