@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "facts/StateData.h"
@@ -216,6 +217,25 @@ TEST_F(StatePictures, PiecesAnchorAndFaceLandOnTheSamePartOfBothPictures) {
       EXPECT_EQ(h.a, 255) << place.what;
       EXPECT_EQ(LargeAt(p.big.get(), place.at.x, place.at.y).a, 255) << place.what;
       EXPECT_LE(std::abs(l.r - h.r) + std::abs(l.g - h.g) + std::abs(l.b - h.b), 12) << place.what;
+    }
+  }
+}
+
+// The list a loader or an atlas packer asks for names one set, the one this screen size uses,
+// and every picture of it loads.
+TEST_F(StatePictures, TheListOfStatePicturesNamesTheSetInUse) {
+  auto& device = game.Engine().GetDevice();
+  for (const auto& [w, h, large] : {std::tuple{768, 1024, false}, {1366, 768, false}, {2560, 1440, true}, {1080, 2340, true}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    device.SetScreenSize(w, h);
+    const std::vector<std::string> names = data->StatePictureNames();
+    ASSERT_EQ(names.size(), 50u);
+    for (int id = 1; id <= StateData::kStateCount; ++id) {
+      const std::string& n = names[static_cast<std::size_t>(id - 1)];
+      EXPECT_EQ(n, global::StateFileName(data->NameFromID(id), large));
+      auto tex = game.Engine().GetResources().LoadTexture(n);
+      ASSERT_TRUE(tex) << n;
+      EXPECT_EQ(static_cast<float>(tex->Width()), Field(id, "width") * 0.5f * global::StatePictureDensity()) << n;
     }
   }
 }
