@@ -217,6 +217,7 @@ void BonusGamePile::ShowNextStateToTap() {
     box->Delegate = this;
     box->TargetDelegate = this;
     AddChild(box, kLayerCaption, true);
+    box->Disable(false);  // it only shows the name: the keyboard's ring passes it by
     box->SetHeight(global::Conv(62), true);
     if (box->CurrWidth() > 0.76f * global::GameWidth()) box->SetWidth(0.76f * global::GameWidth(), true);
     box->SetXY(global::X(50), box->CurrHeight() / 2 + 0.9f * global::BottomMargin());
@@ -409,6 +410,10 @@ void BonusGamePile::BackKey() {
   if (mcLevelCompleted && !ShowingInstructions)
     if (TavPhysics* physics = mcPhysics) physics->PropelStates();
   BonusGame::BackKey();
+}
+
+void BonusGamePile::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (GameStarted && !IsGameOver) AddBodyTargets(pTargets, false);
 }
 
 std::string BonusGamePile::Command(const std::string& pCommand, const std::string& pParam1,
