@@ -63,6 +63,7 @@ void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
   SetName(Data("name"));
   TavSprite* body = NewObject<TavSprite>("State: Body");
   body->SetOffset(fAnchorX, fAnchorY);
+  body->PixelDensity = global::StatePictureDensity();
   body->Set(global::StateFileName(name), -1, -1, -1, -1);
   AddChild(body, 0, true);
   body->SetScale(1);
