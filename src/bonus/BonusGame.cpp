@@ -39,6 +39,8 @@ void BonusGame::SetUpScreen(TavObject* pParent, TavPhysics* pPhysics) {
     pPhysics->MakeAllObjectsGhosts();
   }
   TargetDelegate = this;
+  // The bonus games fill the screen with states: their pictures and faces share one atlas.
+  oStateAtlas = ::State::ShareAtlas(this);
   const std::string role = std::string(ClassName()) + ": ";
 
   BackgroundImage* background = NewObject<BackgroundImage>(role + "Background");
@@ -179,6 +181,26 @@ void BonusGame::ExitGame() {
   if (PageHeader* header = mcPageHeader) header->ClearTarget();
   Driver("sound", "Crowd", "Off");
   Driver("NewScreen", "My States", "back");
+}
+
+void BonusGame::AddBodyTargets(std::vector<FocusTarget>& pTargets, bool pCapitals) {
+  TavPhysics* physics = mcPhysics;
+  if (!physics) return;
+  auto add = [&](PhysicsObject* body, const std::string& pName) {
+    if (!body || body->IsGhost || body->DestroyMe || !body->CurrVisible) return;
+    // Only what the player can see: not the ones still above the top edge or fallen out.
+    if (body->CurrY < global::Y(0) || body->CurrY > global::Y(100) || body->CurrX < global::X(0) ||
+        body->CurrX > global::X(100))
+      return;
+    FocusTarget t{body->CurrX, body->CurrY, body->CurrWidth(), body->CurrHeight(), pName};
+    t.owner = body;
+    pTargets.push_back(t);
+  };
+  for (const auto& r : physics->aryStates)
+    if (::State* s = r) add(s, s->name);
+  if (pCapitals)
+    for (const auto& r : physics->aryCapitals)
+      if (CapitalBox* c = r) add(c, "Capital of " + c->name);
 }
 
 void BonusGame::BackKey() {

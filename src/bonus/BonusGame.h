@@ -85,6 +85,9 @@ class BonusGame : public GameScreen {
   // The arrow keys move a pointer over the play area while a game is under way.
   bool KeyboardPointer() override { return !IsGameOver && !ShowingExitPopup && !ShowingInstructions; }
   virtual void BackKey();
+  // The keyboard's ring over each state body of the world that is on screen (and, with
+  // pCapitals, each capital box), following it as it falls: Return taps it.
+  void AddBodyTargets(std::vector<FocusTarget>& pTargets, bool pCapitals);
   // A question of the game's own that takes every touch while it is up; none by default.
   virtual Popup* OwnPopup() { return nullptr; }
   // A touch on the playing field, once no popup, instructions or result is up.

@@ -332,6 +332,10 @@ void BonusGameCapital::BackKey() {
   BonusGame::BackKey();
 }
 
+void BonusGameCapital::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (GameStarted && !IsGameOver) AddBodyTargets(pTargets, true);
+}
+
 std::string BonusGameCapital::Command(const std::string& pCommand, const std::string& pParam1,
                                       const std::string& pParam2, const std::string& pParam3,
                                       const std::string& pParam4) {

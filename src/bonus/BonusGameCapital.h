@@ -16,6 +16,9 @@ class TavPhysics;
 
 class BonusGameCapital : public BonusGame {
  public:
+  // The ring goes over the states and capital boxes, not a pointer.
+  bool KeyboardPointer() override { return false; }
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   // The score, best and level stay in front of falling states, with the title.
   static constexpr float kLayerDifficultyPopup = 150, kLayerHeadsUp = kLayerHeaderOverStates + 1;
 

@@ -70,6 +70,9 @@ class BonusGamePile : public BonusGame {
   void ExitGame() override;
   // The back key over the result sends the states flying before leaving.
   void BackKey() override;
+  // The ring goes over the states, not a pointer.
+  bool KeyboardPointer() override { return false; }
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   Popup* OwnPopup() override { return ShowingLosePopup ? static_cast<Popup*>(mcPopupLose) : nullptr; }
 
  private:
@@ -89,6 +92,7 @@ class BonusGamePile : public BonusGame {
   void WarningStart();
   void WarningStop();
   void WarningStep();
+  void PlaceWarning(TavText* pWarning);
   void ShowLosePopup();
   void HideLosePopup();
   void ShowResult(const std::string& pStep);

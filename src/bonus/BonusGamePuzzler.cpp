@@ -354,6 +354,48 @@ int BonusGamePuzzler::GroupFromXY(float pX, float pY) {
   return found;
 }
 
+void BonusGamePuzzler::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  if (!GameStarted || IsGameOver || ShowingExitPopup) return;
+  for (int i = 0; i < kMaxPieces; ++i) {
+    PuzzlePieceGroup* g = Group(i);
+    if (!g || g->aryStates.empty()) continue;
+    // The ring goes round the whole group; the press lands on one of its pieces where a
+    // finger's would take this group (the point picks the piece nearest to it).
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool first = true, pressFound = false;
+    float pressX = 0, pressY = 0;
+    for (const auto& piece : g->aryStates) {
+      ::State* p = piece;
+      if (!p) continue;
+      const float rx = RealX(p), ry = RealY(p), hw = p->CurrWidth() / 2, hh = p->CurrHeight() / 2;
+      left = first ? rx - hw : std::min(left, rx - hw);
+      right = first ? rx + hw : std::max(right, rx + hw);
+      bottom = first ? ry - hh : std::min(bottom, ry - hh);
+      top = first ? ry + hh : std::max(top, ry + hh);
+      first = false;
+      const float points[2][2] = {{p->CurrX, p->CurrY}, {rx, ry}};
+      for (const auto& point : points) {
+        if (pressFound) break;
+        const int before = iStateIDSelected;
+        pressFound = GroupFromXY(point[0], point[1]) == i;
+        iStateIDSelected = before;
+        if (pressFound) {
+          pressX = point[0];
+          pressY = point[1];
+        }
+      }
+    }
+    if (first || !pressFound) continue;
+    FocusTarget t{(left + right) / 2, (bottom + top) / 2, right - left, top - bottom, g->name};
+    t.owner = g;
+    t.movable = true;
+    t.hasPressPoint = true;
+    t.pressX = pressX;
+    t.pressY = pressY;
+    pTargets.push_back(t);
+  }
+}
+
 int BonusGamePuzzler::CheckForMatch(int pGroupToCheck) {
   PuzzlePieceGroup* g = Group(pGroupToCheck);
   if (!g) return -1;

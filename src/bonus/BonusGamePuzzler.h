@@ -54,6 +54,10 @@ class BonusGamePuzzler : public BonusGame {
   // The group that has a piece under the point (the piece whose position is nearest to it
   // among those whose box holds the point), or -1.
   int GroupFromXY(float pX, float pY);
+  // Each group of pieces is a movable target of the keyboard's ring: Tab picks one, the arrows
+  // drag it (it snaps as under a finger), Return or Space lets it go.
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
+  bool KeyboardPointer() override { return false; }
   // Joins the first fitting neighbour's group into group pGroupToCheck; that index, or -1.
   int CheckForMatch(int pGroupToCheck);
   // Exactly one group still holds pieces.

@@ -18,6 +18,14 @@
 struct FocusTarget {
   float x = 0, y = 0, width = 0, height = 0;
   std::string name;  // what it is, for tests and logs: a button's value, "Answer 2"
+  // What moves with it (a falling state, a puzzle piece): the ring follows that object; null
+  // for targets that stay put.
+  const void* owner = nullptr;
+  // The arrow keys carry it (a drag from the press point) instead of moving the ring.
+  bool movable = false;
+  // Where a press lands when not at the centre (a piece of a larger group); used when set.
+  bool hasPressPoint = false;
+  float pressX = 0, pressY = 0;
 };
 
 class TavObject : public platform::Behaviour {

@@ -40,9 +40,10 @@ void Sort(std::vector<FocusTarget>& pTargets) {
 
 }  // namespace
 
-bool KeyboardFocus::IsNextKey(const std::string& pKey) { return pKey == "Tab" || pKey == "Right" || pKey == "Down"; }
-bool KeyboardFocus::IsPreviousKey(const std::string& pKey) {
-  return pKey == "Shift+Tab" || pKey == "Left" || pKey == "Up";
+bool KeyboardFocus::IsNextKey(const std::string& pKey) { return pKey == "Tab"; }
+bool KeyboardFocus::IsPreviousKey(const std::string& pKey) { return pKey == "Shift+Tab"; }
+bool KeyboardFocus::IsArrowKey(const std::string& pKey) {
+  return pKey == "Left" || pKey == "Right" || pKey == "Up" || pKey == "Down";
 }
 bool KeyboardFocus::IsPressKey(const std::string& pKey) {
   return pKey == "Return" || pKey == "Keypad Enter" || pKey == "Space";
@@ -68,6 +69,11 @@ std::vector<FocusTarget> KeyboardFocus::Targets(TavObject* pScreen, bool* pModal
 }
 
 int KeyboardFocus::NearestTarget(const std::vector<FocusTarget>& pTargets) const {
+  // A target that moves is followed by what it is, so that the ring stays on a falling state
+  // when another one passes close by.
+  if (oFocused.owner)
+    for (std::size_t i = 0; i < pTargets.size(); ++i)
+      if (pTargets[i].owner == oFocused.owner) return static_cast<int>(i);
   int best = -1;
   float bestDistance = 0;
   for (std::size_t i = 0; i < pTargets.size(); ++i) {
@@ -80,22 +86,60 @@ int KeyboardFocus::NearestTarget(const std::vector<FocusTarget>& pTargets) const
   return best;
 }
 
+int KeyboardFocus::TargetToward(const std::vector<FocusTarget>& pTargets, float pDX, float pDY) const {
+  // The targets whose centres lie beyond the ring's in that direction (by more than the
+  // tolerance that keeps a row a row). Those in line with the ring (overlapping it across the
+  // direction) come first, nearest first; else the nearest of those less off to the side than
+  // ahead (within 45 degrees, edge to edge), least off to the side preferred. None: -1.
+  const bool across = pDX != 0;  // a move along x: the side offset is in y
+  int best = -1;
+  bool bestInLine = false;
+  float bestScore = 0;
+  for (std::size_t i = 0; i < pTargets.size(); ++i) {
+    const FocusTarget& t = pTargets[i];
+    const float along = (t.x - oFocused.x) * pDX + (t.y - oFocused.y) * pDY;
+    const float sizeAlong = across ? std::min(t.width, oFocused.width) : std::min(t.height, oFocused.height);
+    if (along <= kRowTolerance * sizeAlong) continue;
+    const float side = across ? std::fabs(t.y - oFocused.y) : std::fabs(t.x - oFocused.x);
+    const float halfSpan = across ? (t.height + oFocused.height) / 2 : (t.width + oFocused.width) / 2;
+    const float gap = std::max(0.0f, side - halfSpan);
+    const bool inLine = gap <= 0;
+    if (!inLine && gap > along) continue;
+    const float score = along + 2 * gap + 0.25f * side;
+    if (best < 0 || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
+      best = static_cast<int>(i);
+      bestScore = score;
+      bestInLine = inLine;
+    }
+  }
+  return best;
+}
+
 std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
   // While a name is being typed, its field owns the keys (a blank is a letter, Return ends the
   // name); only Tab leaves it for the buttons.
   if (platform::Engine::Get().GetInput().TextInputActive() && pKey != "Tab" && pKey != "Shift+Tab") return "";
-  const bool arrow = pKey == "Left" || pKey == "Right" || pKey == "Up" || pKey == "Down";
-  if (arrow && PointerAllowed()) {
-    const float step = kPointerStep * global::ScreenScale();
-    MovePointer(pKey == "Left" ? -step : pKey == "Right" ? step : 0, pKey == "Up" ? step : pKey == "Down" ? -step : 0);
-  } else if (pKey == "Space" && PointerAllowed()) {
+  const float dx = pKey == "Left" ? -1.0f : pKey == "Right" ? 1.0f : 0.0f;
+  const float dy = pKey == "Up" ? 1.0f : pKey == "Down" ? -1.0f : 0.0f;
+  const bool onMovable = RingOnScreen() && oFocused.movable;
+  const float step = kPointerStep * global::ScreenScale();
+  if (IsArrowKey(pKey) && onMovable) {
+    MoveTaken(dx * step, dy * step);
+  } else if (IsArrowKey(pKey) && PointerAllowed()) {
+    MovePointer(dx * step, dy * step);
+  } else if (pKey == "Space" && !onMovable && PointerAllowed()) {
     HoldPointer();
-  } else if (IsPressKey(pKey) && bPointerShown && PointerAllowed()) {
+  } else if (IsPressKey(pKey) && !onMovable && bPointerShown && PointerAllowed()) {
     TapPointer();
+  } else if (IsArrowKey(pKey)) {
+    MoveToward(dx, dy);
   } else if (IsNextKey(pKey)) {
     Move(1);
   } else if (IsPreviousKey(pKey)) {
     Move(-1);
+  } else if (IsPressKey(pKey) && onMovable) {
+    if (bTaken) LetGo();
+    else Take();
   } else if (IsPressKey(pKey)) {
     Press();
   } else {
@@ -192,7 +236,47 @@ void KeyboardFocus::PlacePointer() {
   }
 }
 
+bool KeyboardFocus::RingOnScreen() const { return bShown && mcRingScreen.Get() == Screen(); }
+
+void KeyboardFocus::MoveToward(float pDX, float pDY) {
+  if (!RingOnScreen()) {
+    Move(1);  // the first arrow only shows where the focus is
+    return;
+  }
+  const std::vector<FocusTarget> targets = Targets(Screen());
+  const int i = TargetToward(targets, pDX, pDY);
+  if (i < 0) return;  // nothing further that way: the ring stays
+  oFocused = targets[static_cast<std::size_t>(i)];
+  ShowRing(true);
+}
+
+void KeyboardFocus::Take() {
+  if (bTaken || !RingOnScreen()) return;
+  fTakenX = oFocused.hasPressPoint ? oFocused.pressX : oFocused.x;
+  fTakenY = oFocused.hasPressPoint ? oFocused.pressY : oFocused.y;
+  bTaken = true;
+  Touch(1, fTakenX, fTakenY);
+  PlaceRing();
+}
+
+void KeyboardFocus::MoveTaken(float pDX, float pDY) {
+  if (!bTaken) Take();
+  if (!bTaken) return;
+  // A little beyond the edges, as far as a finger could drag it.
+  fTakenX = std::clamp(fTakenX + pDX, global::X(-1), global::X(101));
+  fTakenY = std::clamp(fTakenY + pDY, global::Y(-1), global::Y(101));
+  Touch(2, fTakenX, fTakenY);
+}
+
+void KeyboardFocus::LetGo() {
+  if (!bTaken) return;
+  bTaken = false;
+  Touch(3, fTakenX, fTakenY);
+  if (bShown) PlaceRing();
+}
+
 void KeyboardFocus::Move(int pStep) {
+  LetGo();
   const std::vector<FocusTarget> targets = Targets(Screen());
   if (targets.empty()) {
     ShowRing(false);
@@ -220,6 +304,7 @@ void KeyboardFocus::Press() {
 }
 
 void KeyboardFocus::TouchSeen() {
+  bTaken = false;  // the finger has it now
   ShowRing(false);
   if (bPointerShown && !bPointerHeld) ShowPointer(false);
 }
@@ -249,7 +334,8 @@ void KeyboardFocus::ShowRing(bool pShow) {
 void KeyboardFocus::PlaceRing() {
   if (aryRing.size() != 12) return;
   const float s = global::ScreenScale();
-  const float gap = kRingGap * s, band = kRingThickness * s, edge = kRingEdge * s;
+  // A piece that is taken has a thicker ring, held closer: the player sees it is in hand.
+  const float gap = (bTaken ? 2 : kRingGap) * s, band = kRingThickness * s * (bTaken ? 1.6f : 1.0f), edge = kRingEdge * s;
   // Four bars around the target at distance d with thickness t: top, bottom, left, right.
   auto frame = [&](std::size_t first, float d, float t) {
     const float w = oFocused.width + 2 * d, h = oFocused.height + 2 * d;
@@ -277,19 +363,32 @@ void KeyboardFocus::Update() {
     if (bPointerHeld && mcPointerScreen.Get() == Screen()) Touch(3, fPointerX, fPointerY);
     ShowPointer(false);
   }
-  if (!bShown) return;
+  if (!bShown) {
+    bTaken = false;
+    return;
+  }
   TavObject* screen = Screen();
   if (!screen || mcRingScreen.Get() != screen) {
     bShown = false;
+    bTaken = false;
     return;
   }
-  // The ring rides on its target as it moves; when the target goes, it moves to the nearest.
+  // The ring rides on its target as it moves; when the target goes, it moves to the nearest
+  // (and what was taken is let go: the game has ended or taken it).
   const std::vector<FocusTarget> targets = Targets(screen);
+  const bool followed = !oFocused.owner || std::any_of(targets.begin(), targets.end(), [&](const FocusTarget& t) {
+    return t.owner == oFocused.owner;
+  });
+  if (!followed) {
+    LetGo();
+    oFocused.owner = nullptr;
+  }
   const int i = NearestTarget(targets);
   if (i < 0) {
     ShowRing(false);
     return;
   }
   oFocused = targets[static_cast<std::size_t>(i)];
+  if (bTaken && !oFocused.movable) LetGo();
   PlaceRing();
 }

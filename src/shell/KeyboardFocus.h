@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Play without a mouse: a clearly visible ring over one button or answer box of the current
-// screen (of an open popup first), moved by Tab and Shift+Tab and the arrow keys in reading
-// order, top to bottom and left to right; Return, Enter or Space presses what it is on, as a
-// tap at its centre would. The ring shows from the first key on and hides at the next touch
+// screen (of an open popup first). Tab and Shift+Tab move it in reading order, top to bottom
+// and left to right; the arrow keys move it to the nearest target in their direction (across
+// a row of buttons, up and down the answer boxes). Return, Enter or Space presses what it is
+// on, as a tap at its centre would. On a movable target (a puzzle piece) the arrows carry it
+// instead, as a finger dragging it, and Return or Space lets it go. The ring shows from the first key on and hides at the next touch
 // or click. Screens that use keys of their own (the stack game's held state) take them first.
 //
 // Screens that are played by tapping anywhere (the bonus games' maps, piles and boxes) get a
@@ -46,10 +48,21 @@ class KeyboardFocus : public TavObject {
   static bool IsNextKey(const std::string& pKey);
   static bool IsPreviousKey(const std::string& pKey);
   static bool IsPressKey(const std::string& pKey);
+  static bool IsArrowKey(const std::string& pKey);
+  // A movable target (a puzzle piece) is in hand: the arrows carry it.
+  bool Taken() const { return bTaken; }
 
  private:
   TavObject* Screen() const;
   void Move(int pStep);
+  bool RingOnScreen() const;
+  // The arrows: the ring to the nearest target that way; nothing there, it stays.
+  void MoveToward(float pDX, float pDY);
+  int TargetToward(const std::vector<FocusTarget>& pTargets, float pDX, float pDY) const;
+  // A movable target: taken at its press point, carried by the arrows, let go by a press.
+  void Take();
+  void MoveTaken(float pDX, float pDY);
+  void LetGo();
   void Press();
   void ShowRing(bool pShow);
   void PlaceRing();
@@ -67,6 +80,8 @@ class KeyboardFocus : public TavObject {
   std::vector<Ref<TavSprite>> aryRing;
   FocusTarget oFocused;
   bool bShown = false;
+  bool bTaken = false;
+  float fTakenX = 0, fTakenY = 0;
   std::vector<Ref<TavSprite>> aryPointer;
   Ref<TavObject> mcPointerScreen;
   bool bPointerShown = false, bPointerHeld = false;

@@ -101,12 +101,73 @@ TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
   }
 }
 
+// Tabs until the ring is on the target of that name; false when a whole round misses it.
+bool TabTo(GameHarness& game, const std::string& pName) {
+  for (int i = 0; i < 40; ++i) {
+    Keys(game, {"Tab"}, 1);
+    if (Focus(game)->RingShown() && Focus(game)->Focused().name == pName) return true;
+  }
+  return false;
+}
+
+// The arrows move the ring to the nearest part in their direction: across the menu's grid and
+// a row of buttons, up and down a column, and nowhere past the last one. The same moves on a
+// tall screen and on a wide one, where the game area is letterboxed.
+TEST(KeyboardScenario, TheArrowsMoveTheRingToTheNearestPartThatWay) {
+  const struct {
+    const char* screen;
+    const char* from;
+    std::vector<std::string> keys;
+    std::vector<std::string> visits;
+  } cases[] = {
+      {"Main Menu", "Play Game", {"Right", "Right", "Down", "Left", "Up", "Up"},
+       {"My States", "My States", "Learn", "Select Player", "Play Game", "Play Game"}},
+      {"Main Menu", "Select Player", {"Down", "Right", "Up", "Up", "Left", "Down"},
+       {"Select Questions", "INFO", "Learn", "My States", "Play Game", "Select Player"}},
+      {"Flashcards", "Prev", {"Right", "Right", "Right", "Left", "Up", "Right", "Up", "Down"},
+       {"Main Menu", "Next", "Next", "Main Menu", "Map", "Flag", "Read Aloud", "Flag"}},
+      {"Settings", "Music: ON", {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Up", "Left"},
+       {"Sounds: ON", "Read Aloud: ON", "Other Apps", "Edit Players", "Progress", "Back", "Back", "Progress",
+        "Progress"}},
+      {"Learn", "Main Menu", {"Up", "Up", "Up", "Down"}, {"Flash Cards", "Interactive Map", "Interactive Map", "Flash Cards"}},
+      {"Profile Choose", "6", {"Down", "Down", "Down", "Left", "Up", "Up"}, {"0", "Main Menu", "Main Menu", "Main Menu", "0", "6"}},
+      {"Choose Questions", "8", {"Down", "Up", "Up"}, {"Cancel", "8", "7"}},
+  };
+  const int sizes[][2] = {{768, 1024}, {1366, 768}};
+  for (const auto& size : sizes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      GameHarness game(OnScreen("Main Menu", size[0], size[1]));
+      Open(game, c.screen);
+      if (size[0] == 1366) {
+        ASSERT_GT(global::LetterBoxWidth(), 0) << "the wide screen is letterboxed";
+      }
+      ASSERT_TRUE(TabTo(game, c.from));
+      std::vector<std::string> visits;
+      for (const std::string& key : c.keys) {
+        Keys(game, {key}, 1);
+        visits.push_back(Focus(game)->Focused().name);
+      }
+      EXPECT_EQ(Join(visits), Join(c.visits));
+    }
+  }
+}
+
+// The first arrow, like the first Tab, only shows the ring (on the first part).
+TEST(KeyboardScenario, TheFirstArrowShowsTheRing) {
+  GameHarness game(OnScreen("Main Menu"));
+  Open(game, "Main Menu");
+  Keys(game, {"Down"});
+  ASSERT_TRUE(Focus(game)->RingShown());
+  EXPECT_EQ(Focus(game)->Focused().name, "Play Game");
+}
+
 // Return presses what the ring is on, exactly as a tap there: from the main menu to Learn and
-// on to the flash cards with keys alone. The arrows walk like Tab where there is no pointer.
+// on to the flash cards with keys alone.
 TEST(KeyboardScenario, ReturnPressesWhatTheRingIsOn) {
   GameHarness game(OnScreen("Main Menu"));
   Open(game, "Main Menu");
-  Keys(game, {"Right", "Down", "Down", "Down"});
+  Keys(game, {"Tab", "Down", "Right"});
   ASSERT_TRUE(Focus(game)->RingShown());
   EXPECT_EQ(Focus(game)->Focused().name, "Learn");
   Keys(game, {"Return"}, 120);

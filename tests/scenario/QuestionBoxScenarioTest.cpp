@@ -24,6 +24,7 @@
 #include "platform/TextMesh.h"
 #include "shell/BackgroundImage.h"
 #include "platform/Audio.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/Main.h"
 #include "shell/Sounds.h"
 #include "shell/TouchScript.h"
@@ -233,6 +234,31 @@ TEST(QuestionBoxScenario, OneTapAnswersOnceWithTheRightPositions) {
     TavSprite* marker = c.tapRight ? g.box->mcChoiceBoxCorrect.Get() : g.box->mcChoiceBoxIncorrect.Get();
     EXPECT_NEAR(marker->CurrX, g.box->mcChoiceBox[static_cast<std::size_t>(tapped - 1)]->CurrX, 0.5f);
     EXPECT_NEAR(marker->CurrY, global::StateBoxY(), 0.5f);
+  }
+}
+
+// With keys: the ring starts on the speaker (the top); the arrows walk down to the row of
+// answer boxes, along it and up to the speaker again, on a
+// tall screen and on a letterboxed wide one; Return on a box answers with that box.
+TEST(QuestionBoxScenario, TheArrowsWalkTheAnswerBoxesAndReturnAnswers) {
+  for (const auto& size : {std::pair{768, 1024}, std::pair{1366, 768}}) {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    BenchGame g(size.first, size.second);
+    ASSERT_NE(g.box, nullptr);
+    g.Show(g.Question(1));
+    g.game.Step(100);
+    KeyboardFocus* focus = g.game.Driver()->mcKeyboardFocus;
+    std::string visits;
+    for (const char* key : {"Tab", "Down", "Left", "Left", "Left", "Left", "Right", "Right", "Right", "Up", "Right"}) {
+      g.Play(std::string("0 key ") + key + "\n", 1);
+      visits += std::string(visits.empty() ? "" : " | ") + focus->Focused().name;
+    }
+    EXPECT_EQ(visits,
+              "Read Aloud | Answer 4 | Answer 3 | Answer 2 | Answer 1 | Answer 1 | Answer 2 | Answer 3 | Answer 4 | "
+              "Read Aloud | Read Aloud");
+    g.Play("0 key Down\n1 key Left\n2 key Left\n3 key Return\n", 3);
+    ASSERT_EQ(g.bench->answered.size(), 1u);
+    EXPECT_EQ(g.bench->answered.front()[1], "2");
   }
 }
 
