@@ -94,8 +94,10 @@ layout::CheckOptions Checks() {
       // for grown-ups on the Info screen.
       "BackgroundImage Caption", "Info: Credit*",
       // The names beside the middle of the Create Player wheel are drawn smaller, as on a
-      // turning drum; the name in the middle is the one read.
-      "CreatePlayer: StateName 3", "CreatePlayer: StateName 4",
+      // turning drum; the name in the middle is the one read. The wheel is a ring, so above
+      // Alabama come Wyoming, Wisconsin and West Virginia.
+      "CreatePlayer: StateName 3", "CreatePlayer: StateName 4", "CreatePlayer: StateName 48",
+      "CreatePlayer: StateName 49",
       // Still under 2.2 % and not yet mended: the "Earn N more states" lines on the locked
       // bonus-game buttons, the talking state's words (2.15 %), the Settings "Progress"
       // caption (2.19 %) and the capitals on Capital Drop's boxes on the tall phone.
