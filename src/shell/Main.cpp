@@ -111,7 +111,10 @@ void Main::ShowPictureInBars(GameScreen* pScreen, const std::string& pPicture) {
   if (pScreen && pScreen != CurrentScreen.Get()) return;
   if (pScreen == mcBarPictureScreen.Get() && pPicture == sBarPicture) return;
   std::shared_ptr<platform::Texture> leftPicture, rightPicture;
-  if (pScreen && !pPicture.empty()) {
+  if (auto known = aryBarPictures.find(pPicture); pScreen && known != aryBarPictures.end()) {
+    leftPicture = known->second.first;
+    rightPicture = known->second.second;
+  } else if (pScreen && !pPicture.empty()) {
     // Read from the small variant when there is one: a 64-row texture needs no more, and it is
     // decoded quickly. It is let go again once the bars' textures are made.
     platform::Resources& res = platform::Engine::Get().GetResources();
@@ -123,6 +126,10 @@ void Main::ShowPictureInBars(GameScreen* pScreen, const std::string& pPicture) {
       const float sw = global::ScreenWidth(), sh = global::ScreenHeight(), gw = global::GameWidth();
       leftPicture = bars::MakeBarPicture(*picture, sw, sh, gw, true);
       rightPicture = bars::MakeBarPicture(*picture, sw, sh, gw, false);
+      // Screens come back to the same few pictures: the last ones made are kept (a bar
+      // picture is a few kilobytes).
+      if (aryBarPictures.size() >= kBarPicturesKept) aryBarPictures.clear();
+      if (leftPicture && rightPicture) aryBarPictures[pPicture] = {leftPicture, rightPicture};
     }
   }
   if (leftPicture && rightPicture) {

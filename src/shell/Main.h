@@ -4,9 +4,12 @@
 // loads the sprite materials, builds the letterbox bars and the services, and owns the
 // current screen: it creates screens by name, cross-fades between them in 0.48 s, passes
 // touches to the physics world and the screen, and answers the service commands.
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/TavObject.h"
@@ -39,6 +42,9 @@ class Main : public TavObject {
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
   Ref<GameScreen> mcBarPictureScreen;  // whose background the bars show (none: blue)
   std::string sBarPicture;
+  static constexpr std::size_t kBarPicturesKept = 6;
+  std::map<std::string, std::pair<std::shared_ptr<platform::Texture>, std::shared_ptr<platform::Texture>>>
+      aryBarPictures;  // the bars' pictures already made, by background picture
   void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
   Ref<TavObject> mcAppAutomation;  // the promotion loader "AA" (promotion/AppAutomation)
