@@ -43,6 +43,8 @@ void StackGame::Set(TavObject* pParent, const std::string& pData1, const std::st
   mcPhysics = pPhysics;
   sReturnScreen = pData1 == "My States" ? "My States" : "Main Menu";
   if (pPhysics) pPhysics->mcOwner = this;
+  // The tower grows to many states: their pictures and faces share one atlas.
+  oStateAtlas = ::State::ShareAtlas(this);
 
   kPixelsPerMile = 2.105f / s;
   kRelativeStateSize = 558 * s;
