@@ -23,6 +23,9 @@ struct FocusTarget {
   const void* owner = nullptr;
   // The arrow keys carry it (a drag from the press point) instead of moving the ring.
   bool movable = false;
+  // It opens only while held down (a gate for grown-ups): a press takes hold, the next key
+  // lets go.
+  bool hold = false;
   // Where a press lands when not at the centre (a piece of a larger group); used when set.
   bool hasPressPoint = false;
   float pressX = 0, pressY = 0;

@@ -121,9 +121,14 @@ std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
   if (platform::Engine::Get().GetInput().TextInputActive() && pKey != "Tab" && pKey != "Shift+Tab") return "";
   const float dx = pKey == "Left" ? -1.0f : pKey == "Right" ? 1.0f : 0.0f;
   const float dy = pKey == "Up" ? 1.0f : pKey == "Down" ? -1.0f : 0.0f;
-  const bool onMovable = RingOnScreen() && oFocused.movable;
+  const bool onHold = RingOnScreen() && oFocused.hold;
+  const bool onMovable = RingOnScreen() && (oFocused.movable || onHold);
   const float step = kPointerStep * global::ScreenScale();
-  if (IsArrowKey(pKey) && onMovable) {
+  // Whatever key comes next lets go of a button held down (a press only does that).
+  if (onHold && bTaken && !IsPressKey(pKey)) LetGo();
+  if (IsArrowKey(pKey) && onHold) {
+    MoveToward(dx, dy);
+  } else if (IsArrowKey(pKey) && onMovable) {
     MoveTaken(dx * step, dy * step);
   } else if (IsArrowKey(pKey) && PointerAllowed()) {
     MovePointer(dx * step, dy * step);
@@ -262,9 +267,12 @@ void KeyboardFocus::Take() {
 void KeyboardFocus::MoveTaken(float pDX, float pDY) {
   if (!bTaken) Take();
   if (!bTaken) return;
-  // A little beyond the edges, as far as a finger could drag it.
-  fTakenX = std::clamp(fTakenX + pDX, global::X(-1), global::X(101));
-  fTakenY = std::clamp(fTakenY + pDY, global::Y(-1), global::Y(101));
+  // The game keeps what is dragged on the screen; the point that carries it may go as far
+  // past the edges as the target is large (it holds a group by one of its pieces), no more,
+  // so that a held arrow key does not run away with it.
+  const float w = oFocused.width, h = oFocused.height;
+  fTakenX = std::clamp(fTakenX + pDX, global::X(-1) - w, global::X(101) + w);
+  fTakenY = std::clamp(fTakenY + pDY, global::Y(-1) - h, global::Y(101) + h);
   Touch(2, fTakenX, fTakenY);
 }
 
@@ -336,7 +344,7 @@ void KeyboardFocus::PlaceRing() {
   const float s = global::ScreenScale();
   // A piece that is taken has a thicker ring, held closer: the player sees it is in hand.
   const float gap = (bTaken ? 2 : kRingGap) * s, band = kRingThickness * s * (bTaken ? 1.6f : 1.0f), edge = kRingEdge * s;
-  // Four bars around the target at distance d with thickness t: top, bottom, left, right.
+  // Four bars around the target reaching out to distance d, t thick: top, bottom, left, right.
   auto frame = [&](std::size_t first, float d, float t) {
     const float w = oFocused.width + 2 * d, h = oFocused.height + 2 * d;
     const float x = oFocused.x, y = oFocused.y;
@@ -352,9 +360,11 @@ void KeyboardFocus::PlaceRing() {
       bar->SetXY(bars[i].x, bars[i].y);
     }
   };
-  frame(0, gap + band + edge, edge);   // the outer dark edge
-  frame(4, gap, edge);                 // the inner dark edge
-  frame(8, gap + edge, band);          // the yellow band between them
+  // From the target out: a gap, a dark edge, the yellow band, a dark edge, so that the ring
+  // stands out on light and dark pictures alike.
+  frame(4, gap + edge, edge);                 // the inner dark edge
+  frame(8, gap + edge + band, band);          // the yellow band
+  frame(0, gap + 2 * edge + band, edge);      // the outer dark edge
 }
 
 void KeyboardFocus::Update() {
@@ -389,6 +399,6 @@ void KeyboardFocus::Update() {
     return;
   }
   oFocused = targets[static_cast<std::size_t>(i)];
-  if (bTaken && !oFocused.movable) LetGo();
+  if (bTaken && !oFocused.movable && !oFocused.hold) LetGo();
   PlaceRing();
 }
