@@ -39,6 +39,8 @@ void BonusGame::SetUpScreen(TavObject* pParent, TavPhysics* pPhysics) {
     pPhysics->MakeAllObjectsGhosts();
   }
   TargetDelegate = this;
+  // The bonus games fill the screen with states: their pictures and faces share one atlas.
+  oStateAtlas = ::State::ShareAtlas(this);
   const std::string role = std::string(ClassName()) + ": ";
 
   BackgroundImage* background = NewObject<BackgroundImage>(role + "Background");

@@ -277,6 +277,25 @@ void BonusGamePile::WarningColor(int pCount, float (&pRGB)[3]) {
   pRGB[2] = 0;
 }
 
+// The count goes between the checkered line and the level's name under the title, as large as
+// the room there lets it be (up to its full size), so it touches neither; without a level name
+// it stands where the room would begin.
+void BonusGamePile::PlaceWarning(TavText* pWarning) {
+  float scale = global::Conv(0.8f), y = global::Conv(871);
+  Checkered* line = mcCheckeredLine;
+  TavText* level = lblDifficulty;
+  if (line && level) {
+    const float bottom = line->CurrY + line->CurrHeight() / 2;
+    const float top = level->CurrY - level->TextHeight() / 2;
+    const float gap = 3 * global::ScreenScale();
+    // The capitals' ink is about 0.8 of a line.
+    scale = std::min(scale, std::max(0.0f, top - bottom - 2 * gap) / (0.8f * TavText::kLineHeight));
+    y = (top + bottom) / 2;
+  }
+  pWarning->SetXY(global::X(50), y);
+  pWarning->SetScale(scale);
+}
+
 void BonusGamePile::WarningStep() {
   if (IsGameOver) return;
   WarningCountDown -= 1;
@@ -291,8 +310,9 @@ void BonusGamePile::WarningStep() {
     t->Set(this, global::FontMain(), "", "center", "center", 1000);
     AddChild(t, kLayerWarning, true);
     t->SetMaxCharacters(20);
-    t->SetXY(global::X(50), global::Conv(871));
-    t->SetScale(global::Conv(0.8f));
+    // A dark edge keeps the yellow and orange counts readable over a state of the same colour.
+    t->DropShadow(true);
+    PlaceWarning(t);
     t->AlphaAdjust = 0.75f;
     t->SetAlpha(1);
     lblWarning = t;

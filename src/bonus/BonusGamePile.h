@@ -92,6 +92,7 @@ class BonusGamePile : public BonusGame {
   void WarningStart();
   void WarningStop();
   void WarningStep();
+  void PlaceWarning(TavText* pWarning);
   void ShowLosePopup();
   void HideLosePopup();
   void ShowResult(const std::string& pStep);

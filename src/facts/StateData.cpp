@@ -208,3 +208,10 @@ void StateData::Destroy() {
   memo_.clear();
   TavObject::Destroy();
 }
+
+std::vector<std::string> StateData::StatePictureNames() const {
+  std::vector<std::string> names;
+  names.reserve(kStateCount);
+  for (int id = 1; id <= kStateCount; ++id) names.push_back(global::StateFileName(NameFromID(id)));
+  return names;
+}

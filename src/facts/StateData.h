@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/TavObject.h"
 
@@ -29,6 +30,9 @@ class StateData : public TavObject {
   std::string CitiesFromID(int pStateID) const { return GetData(pStateID, "cities"); }
   std::string CitiesOtherFromID(int pStateID) const { return GetData(pStateID, "cities2"); }
   std::string BorderStates(int pStateID) const { return GetData(pStateID, "borderstates"); }
+  // The picture names of the 50 states in ID order, of the one set this screen size loads
+  // (global::StateFileName): what anything that loads or packs all state pictures asks for.
+  std::vector<std::string> StatePictureNames() const;
 
   int RandomState(const std::string& pExclude) const;
   int RandomState() const { return RandomState(""); }

@@ -38,20 +38,20 @@ void TavSprite::Set(const std::string& pFilename, float pSectionX, float pSectio
   if (Owner()) picture->SetParent(Owner(), false);
   oTexture = platform::Engine::Get().GetResources().LoadTexture(pFilename);
   if (!oTexture) return;
-  RealWidth = static_cast<float>(oTexture->Width());
-  RealHeight = static_cast<float>(oTexture->Height());
-  platform::Rect r{0, 0, RealWidth, RealHeight};
+  const float texWidth = static_cast<float>(oTexture->Width());
+  const float texHeight = static_cast<float>(oTexture->Height());
+  platform::Rect r{0, 0, texWidth, texHeight};
   if (pSectionX >= 0 && pSectionY >= 0 && pSectionWidth > 0 && pSectionHeight > 0) {
-    const float v = VariantFactor(pFilename);
+    const float v = VariantFactor(pFilename) * Density();
     r.x = v * pSectionX;
     r.w = v * pSectionWidth;
-    if (r.x + r.w > RealWidth) r.w = RealWidth - r.x;
+    if (r.x + r.w > texWidth) r.w = texWidth - r.x;
     r.y = v * pSectionY;
     r.h = v * pSectionHeight;
-    if (r.y + r.h > RealHeight) r.h = RealHeight - r.y;
-    RealWidth = r.w;
-    RealHeight = r.h;
+    if (r.y + r.h > texHeight) r.h = texHeight - r.y;
   }
+  RealWidth = r.w / Density();
+  RealHeight = r.h / Density();
   MakePicture(oTexture, r, pFilename);
   name = "TavSprite: " + pFilename;
 }
@@ -63,9 +63,11 @@ void TavSprite::Set(const std::shared_ptr<platform::Texture>& pTexture) {
   if (Owner()) picture->SetParent(Owner(), false);
   oTexture = pTexture;
   if (!oTexture) return;
-  RealWidth = static_cast<float>(oTexture->Width());
-  RealHeight = static_cast<float>(oTexture->Height());
-  MakePicture(oTexture, {0, 0, RealWidth, RealHeight}, "Texture");
+  const float texWidth = static_cast<float>(oTexture->Width());
+  const float texHeight = static_cast<float>(oTexture->Height());
+  RealWidth = texWidth / Density();
+  RealHeight = texHeight / Density();
+  MakePicture(oTexture, {0, 0, texWidth, texHeight}, "Texture");
   name = "TavSprite: Texture";
 }
 
@@ -82,7 +84,7 @@ void TavSprite::MakePicture(const std::shared_ptr<platform::Texture>& texture, p
   oSpriteRenderer->SetEnabled(CurrVisible && VisibleFromParent);
   picture->SetName(pictureName);
   picture->SetLocalPosition({0, 0, 0});
-  const float s = 100.0f / global::PixelsToUnits();
+  const float s = 100.0f / global::PixelsToUnits() / Density();
   const float z = Owner() ? Owner()->LocalScale().z : 1.0f;
   picture->SetLocalScale({s, s, z});
 }
@@ -131,13 +133,13 @@ std::shared_ptr<platform::Material> TavSprite::GetSpriteMaterial() const {
 void TavSprite::SetSpriteScale(float pScale) {
   platform::Log("TavSprite SetSpriteScale  (" + name + ")  pScale=" + global::FloatToString(pScale));
   if (platform::SceneObject* p = PictureObject())
-    p->SetLocalScale({ScaleFactor * pScale * 100, ScaleFactor * pScale * 100, ScaleFactor * pScale});
+    p->SetLocalScale({ScaleFactor * pScale * 100 / Density(), ScaleFactor * pScale * 100 / Density(), ScaleFactor * pScale});
 }
 
 void TavSprite::SetSpriteScaleX(float pScaleX) {
   if (platform::SceneObject* p = PictureObject()) {
     platform::Vec3 s = p->LocalScale();
-    s.x = ScaleFactor * pScaleX * 100;
+    s.x = ScaleFactor * pScaleX * 100 / Density();
     p->SetLocalScale(s);
   }
 }
@@ -145,7 +147,7 @@ void TavSprite::SetSpriteScaleX(float pScaleX) {
 void TavSprite::SetSpriteScaleY(float pScaleY) {
   if (platform::SceneObject* p = PictureObject()) {
     platform::Vec3 s = p->LocalScale();
-    s.y = ScaleFactor * pScaleY * 100;
+    s.y = ScaleFactor * pScaleY * 100 / Density();
     p->SetLocalScale(s);
   }
 }

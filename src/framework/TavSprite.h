@@ -18,6 +18,10 @@ class TavSprite : public TavObject {
   bool TrackParent = false;
   float RealWidth = 0, RealHeight = 0;
   bool LowRes = false, HiRes = false;
+  // Picture pixels per game pixel: a picture with more pixels than its game size (the large
+  // state pictures, 2) is drawn at that size, and its sizes here are in game pixels. Set it
+  // before Set; sections are still given in pixels of the normal variant.
+  float PixelDensity = 1;
 
   // Loads and shows an image; −1 for all four section values shows the whole image.
   // Sections are given in pixels of the normal variant, counted from the bottom-left corner.
@@ -46,6 +50,7 @@ class TavSprite : public TavObject {
   platform::SceneObject* PictureObject() const { return pictureObject_.Get(); }
 
  private:
+  float Density() const { return PixelDensity > 0 ? PixelDensity : 1; }
   void DropPicture();
   void MakePicture(const std::shared_ptr<platform::Texture>& texture, platform::Rect rect,
                    const std::string& pictureName);

@@ -101,11 +101,15 @@ std::string global::RandomChar() {
       "|");
 }
 
-std::string global::StateFileName(const std::string& pStateName) {
+bool global::LargeStatePictures() {
+  return platform::Engine::Exists() && GameHeight() > kLargeStatePicturesFrom;
+}
+
+std::string global::StateFileName(const std::string& pStateName, bool pLarge) {
   std::string n;
   for (char c : pStateName)
     if (c != ' ') n.push_back(c);
-  return n + "LowRes";
+  return pLarge ? n : n + "LowRes";
 }
 
 std::string global::FlagFileName(const std::string& pAbbrev, bool pObscureStateName) {

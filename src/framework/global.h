@@ -65,6 +65,18 @@ class global : public SuperGlobal {
   static bool TapInBox(float pTapX, float pTapY, float pBoxX, float pBoxY, float pBoxWidth,
                        float pBoxHeight);
   static std::string RandomChar();
-  static std::string StateFileName(const std::string& pStateName);
+  // The state pictures come in two sets drawn from the same outlines: "<Name>LowRes" (half the
+  // table's width and height) and "<Name>" (the table's size, twice the pixels a side), which
+  // game areas taller than kLargeStatePicturesFrom pixels use so that outlines stay sharp where
+  // states are drawn larger than the LowRes picture. This is the one place that chooses: every
+  // state picture is loaded by the name StateFileName gives, so only one set is ever loaded.
+  static constexpr float kLargeStatePicturesFrom = 1400.0f;
+  static bool LargeStatePictures();
+  // Picture pixels per game pixel of a state drawn at scale 1: 2 for the large set, else 1.
+  static float StatePictureDensity() { return LargeStatePictures() ? 2.0f : 1.0f; }
+  static std::string StateFileName(const std::string& pStateName) {
+    return StateFileName(pStateName, LargeStatePictures());
+  }
+  static std::string StateFileName(const std::string& pStateName, bool pLarge);
   static std::string FlagFileName(const std::string& pAbbrev, bool pObscureStateName);
 };

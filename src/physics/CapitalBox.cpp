@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/global.h"
+#include "platform/SceneObject.h"
 
 namespace {
 constexpr int kShortLine = 6;       // lines shorter than this keep the largest text
@@ -42,6 +43,8 @@ void CapitalBox::Set(TavObject* pParent, int pStateID) {
   text->SetXY(0, 0);
   fTextScale = TextScaleFromText(capital);
   text->SetScale(fTextScale);
+  // The name stays level over the box while the box tumbles, so it never reads sideways.
+  if (platform::SceneObject* so = text->Owner()) so->SetKeepUpright(true);
   lblCapital = text;
 
   SetScale(global::ScreenScale());

@@ -6,13 +6,11 @@
 #include "framework/global.h"
 
 namespace {
-constexpr const char* kSheet = "EyesMouthsSS";
-
 std::string Num(float v) { return global::FloatToString(v); }
 
 TavSprite* SheetSprite(const std::string& sceneName, const Eyes::Section& s) {
   TavSprite* sprite = NewObject<TavSprite>(sceneName);
-  sprite->Set(kSheet, s.x, s.y, s.w, s.h);
+  sprite->Set(Eyes::kSheet, s.x, s.y, s.w, s.h);
   return sprite;
 }
 }  // namespace

@@ -10,6 +10,8 @@
 
 class Eyes : public TavObject {
  public:
+  // The sheet the eyes and mouths are cut from.
+  static constexpr const char* kSheet = "EyesMouthsSS";
   Ref<TavSprite> mcEyes;
   Ref<TavSprite> mcPupils;
   Ref<TavObject> mcPupilControl;

@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr const char* kSheet = "EyesMouthsSS";
-}
-
 Eyes::Section Mouth::MouthSection(int pStyle) {
   static constexpr Eyes::Section kMouths[9] = {
       {480, 0, 121, 64},   {480, 70, 119, 35},  {480, 110, 97, 63},
@@ -27,14 +23,14 @@ void Mouth::Set(int pMouthID, TavObject* pParent) {
   const Eyes::Section m = MouthSection(pMouthID);
   TavSprite* mouth = NewObject<TavSprite>("Mouth: Mouth");
   // An unknown style has an empty cell: nothing to show (an empty section would show the sheet).
-  if (m.w > 0 && m.h > 0) mouth->Set(kSheet, m.x, m.y, m.w, m.h);
+  if (m.w > 0 && m.h > 0) mouth->Set(Eyes::kSheet, m.x, m.y, m.w, m.h);
   AddChild(mouth, 0, true);
   mouth->SetScale(0.5f);
   mouth->TargetDelegate = this;
   mcMouth = mouth;
 
   TavSprite* worried = NewObject<TavSprite>("Mouth: MouthWorried");
-  worried->Set(kSheet, kWorriedSection.x, kWorriedSection.y, kWorriedSection.w, kWorriedSection.h);
+  worried->Set(Eyes::kSheet, kWorriedSection.x, kWorriedSection.y, kWorriedSection.w, kWorriedSection.h);
   AddChild(worried, 0, true);
   worried->SetScale(0.5f);
   worried->TargetDelegate = this;

@@ -31,11 +31,19 @@ void Pedestal::Set(TavObject* pParent, const std::string& pName) {
   lblPlayerName = text;
 }
 
+float Pedestal::RestingY(int pPosition) {
+  const float s = global::ScreenScale();
+  return pPosition == 2 ? 56 * s : 2 * s + global::BottomMargin();
+}
+
+float Pedestal::RestingTop(int pPosition, float pWidth) {
+  return RestingY(pPosition) + 0.5f * pWidth * kColliderHeight / kColliderWidth;
+}
+
 void Pedestal::Raise(int pPosition) {
   const float s = global::ScreenScale();
   SetXYRot(global::X(50), -120 * s, 0);
-  const float y = pPosition == 2 ? 56 * s : 2 * s + global::BottomMargin();
-  AddTarget("Raise,1,linear,,," + global::FloatToString(y), true);
+  AddTarget("Raise,1,linear,,," + global::FloatToString(RestingY(pPosition)), true);
   if (TavSprite* picture = mcPedestal) picture->SetVisible(true, true);
   if (TavText* text = lblPlayerName) text->SetVisible(true, true);
 }

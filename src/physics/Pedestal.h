@@ -24,6 +24,10 @@ class Pedestal : public PhysicsObject {
   // Position 1: the stacking game's place at the bottom edge; 2: Pile Up's, a little higher.
   void Raise() { Raise(1); }
   void Raise(int pPosition);
+  // The y of the pedestal's centre once it has risen to pPosition, and the top edge of its name
+  // band there when it is pWidth wide: the line that buttons along the bottom edge keep above.
+  static float RestingY(int pPosition);
+  static float RestingTop(int pPosition, float pWidth);
   void AddPedestalPhysics();
 
   float FullWidth() override;

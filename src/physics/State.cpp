@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "facts/StateData.h"
 #include "framework/global.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -22,6 +25,16 @@ float Dt() { return platform::Engine::Get().GetTime().deltaTime; }
 std::string State::Data(const std::string& pField) {
   TavObject* p = Parent;
   return p ? p->Command("StateData", std::to_string(StateID), pField, "", "") : "";
+}
+
+std::shared_ptr<const platform::SharedAtlas> State::ShareAtlas(TavObject* pParent) {
+  if (!pParent) return nullptr;
+  std::vector<std::string> pictures{Eyes::kSheet};
+  for (int id = 1; id <= StateData::kStateCount; ++id) {
+    const std::string stateName = pParent->Command("StateData", std::to_string(id), "name", "", "");
+    if (!stateName.empty()) pictures.push_back(global::StateFileName(stateName));
+  }
+  return platform::Engine::Get().GetResources().ShareAtlas("StatesAtlas", pictures);
 }
 
 void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
@@ -50,6 +63,7 @@ void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {
   SetName(Data("name"));
   TavSprite* body = NewObject<TavSprite>("State: Body");
   body->SetOffset(fAnchorX, fAnchorY);
+  body->PixelDensity = global::StatePictureDensity();
   body->Set(global::StateFileName(name), -1, -1, -1, -1);
   AddChild(body, 0, true);
   body->SetScale(1);

@@ -5,6 +5,7 @@
 // things, blinks, pulls funny faces when tapped, opens a worried mouth when thrown about, asks
 // for a bump sound when it hits something hard, knows when it has come to rest, and can bounce
 // into place. Given a body (AddStatePhysics), its colliders follow the record's outline.
+#include <memory>
 #include <string>
 
 #include "framework/TavSprite.h"
@@ -12,6 +13,7 @@
 #include "physics/Mouth.h"
 #include "physics/PhysicsObject.h"
 #include "platform/PhysicsComponents.h"
+#include "platform/TextureAtlas.h"
 
 class State : public PhysicsObject, public platform::ContactListener {
  public:
@@ -54,6 +56,11 @@ class State : public PhysicsObject, public platform::ContactListener {
   using PhysicsObject::Set;
   void Set(TavObject* pParent, int pState) { Set(pParent, pState, true); }
   void Set(TavObject* pParent, int pState, bool pEyesMouth);
+  // Puts the pictures of all 50 states and the eyes-and-mouths sheet in one shared atlas, so
+  // that a screen of many states draws them in a few batches rather than several per state.
+  // The parent must answer "StateData". Screens that show many states call it before making
+  // them and hold the answer while they live (the pictures stay loaded while it is held).
+  static std::shared_ptr<const platform::SharedAtlas> ShareAtlas(TavObject* pParent);
   // Gives the state its body: a rigid body weighted by its size and one polygon collider per
   // piece of its outline.
   void AddStatePhysics(bool pIsCapitalDrop);

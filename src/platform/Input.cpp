@@ -77,6 +77,13 @@ void Input::EndEvents() {
 void Input::KeyDown(const std::string& name, bool isBackKey) {
   keysDown_.push_back(name);
   if (isBackKey) backKey_ = true;
+  else ++keysPressed_;
+}
+
+void Input::TextTyped(const std::string& utf8) {
+  if (utf8.empty()) return;
+  ++keysPressed_;
+  if (textActive_) typed_ += utf8;
 }
 
 }  // namespace platform

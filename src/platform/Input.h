@@ -48,7 +48,10 @@ class Input {
   void MouseButton(bool down, float x, float y);
   void Finger(const TouchPoint& t);
   void KeyDown(const std::string& name, bool isBackKey);
-  void TextTyped(const std::string& utf8) { if (textActive_) typed_ += utf8; }
+  void TextTyped(const std::string& utf8);
+  // Keys pressed and text typed on a real keyboard since the start of the run (the back key
+  // does not count: a phone has one too). While it is 0 no keyboard is known to be in use.
+  long long KeysPressed() const { return keysPressed_; }
   // Called once per frame after events: fingers that were down and did not move this frame
   // report as stationary so a resting finger sends nothing.
   void EndEvents();
@@ -63,6 +66,7 @@ class Input {
   std::vector<std::string> keysDown_;
   bool textActive_ = false;
   std::string typed_;
+  long long keysPressed_ = 0;
 };
 
 }  // namespace platform

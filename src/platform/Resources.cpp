@@ -34,6 +34,7 @@ void Resources::Clear() {
   pendingTextures_.clear();  // each waits for its decode
   TakePendingFonts();
   textures_.clear();
+  atlases_.clear();
   materials_.clear();
   missing_.clear();
   fonts_.clear();
@@ -72,6 +73,20 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
   tex->SetName(name);
   textures_[name] = tex;
   return tex;
+}
+
+std::shared_ptr<const SharedAtlas> Resources::ShareAtlas(const std::string& atlasName,
+                                                         const std::vector<std::string>& names) {
+  if (auto held = atlases_[atlasName].lock(); held && held->names == names) return held;
+  Prefetch(names);
+  auto shared = std::make_shared<SharedAtlas>();
+  shared->names = names;
+  for (const std::string& name : names)
+    if (auto t = LoadTexture(name)) shared->pictures.push_back(std::move(t));
+  shared->atlas = TextureAtlas::Pack(shared->pictures, atlasName);
+  if (!shared->atlas) return nullptr;
+  atlases_[atlasName] = shared;
+  return shared;
 }
 
 void Resources::UnloadUnused() {

@@ -14,6 +14,7 @@
 #include "platform/Font.h"
 #include "platform/Material.h"
 #include "platform/Texture.h"
+#include "platform/TextureAtlas.h"
 
 namespace platform {
 
@@ -28,6 +29,12 @@ class Resources {
   // for the rest of the decode) instead of decoding on the frame that needs them. Names that
   // are loaded, pending or refused are skipped; a missing file is reported by LoadTexture.
   void Prefetch(const std::vector<std::string>& names);
+  // Puts the named pictures in one shared atlas (TextureAtlas), loading those not loaded yet,
+  // so that everything drawn with them is drawn in one batch. The pictures stay loaded while
+  // the answer is held (a screen holds it while it lives, so that pictures it shows later are
+  // there); asked again for the same names while it is held, the same atlas is given. Null
+  // when fewer than two of the pictures could be loaded.
+  std::shared_ptr<const SharedAtlas> ShareAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }
@@ -60,6 +67,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::set<std::string> missing_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
+  std::map<std::string, std::weak_ptr<const SharedAtlas>> atlases_;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
   std::size_t fontLoads_ = 0;
   std::map<std::string, std::future<std::shared_ptr<Texture>>> pendingTextures_;

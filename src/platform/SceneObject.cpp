@@ -105,7 +105,12 @@ void SceneObject::MarkWorldDirty() {
 const Mat4& SceneObject::WorldMatrix() const {
   if (worldDirty_) {
     const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
+    if (parent_ && upright_) {
+      const Vec3 s = parent_->LossyScale();
+      world_ = Mat4::TRS(parent_->WorldMatrix().TransformPoint(localPosition_), localRotation_,
+                         {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z});
+      worldRotation_ = localRotation_;
+    } else if (parent_) {
       world_ = parent_->WorldMatrix() * local;
       worldRotation_ = parent_->WorldRotation() * localRotation_;
     } else {
@@ -127,7 +132,13 @@ void SceneObject::SetWorldPosition(const Vec3& p) {
 }
 
 void SceneObject::SetWorldRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * q : q);
+  SetLocalRotation(parent_ && !upright_ ? parent_->WorldRotation().Inverse() * q : q);
+}
+
+void SceneObject::SetKeepUpright(bool upright) {
+  if (upright_ == upright) return;
+  upright_ = upright;
+  MarkWorldDirty();
 }
 
 Vec3 SceneObject::LossyScale() const {

@@ -54,6 +54,10 @@ class SceneObject {
   void SetWorldEulerAngles(const Vec3& degrees) { SetWorldRotation(Quat::FromEulerDegrees(degrees)); }
   // Approximate world scale (exact without shear), as a child would need it to keep its size.
   Vec3 LossyScale() const;
+  // An upright object follows its parent's position and scale but not its turning: its own
+  // rotation is its rotation in the world (a caption that stays level on a tumbling box).
+  bool KeepsUpright() const { return upright_; }
+  void SetKeepUpright(bool upright);
 
   // Components.
   template <class T, class... Args>
@@ -95,6 +99,7 @@ class SceneObject {
   std::string name_;
   std::uint64_t serial_;
   bool destroyed_ = false;
+  bool upright_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_;

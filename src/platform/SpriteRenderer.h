@@ -30,7 +30,8 @@ class SpriteRenderer : public Drawable {
   void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
 
   bool WantsDraw() const override;
-  Texture* DrawTexture() const override { return texture_.get(); }
+  // A picture placed in an atlas draws from the atlas.
+  Texture* DrawTexture() const override;
   void Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
             std::vector<int>& indices) const override;
 

@@ -57,6 +57,7 @@ SDL_Surface* DecodeFile(const std::string& path) {
 
 SDL_Surface* Texture::Impl::Pixels() {
   if (!surface && !alpha && !file.empty()) surface = DecodeFile(file);
+  if (!surface && !alpha && remake) surface = remake();
   return surface;
 }
 
@@ -161,7 +162,7 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   if (SDL_Surface* pixels = impl->Pixels()) {
     SDL_Texture* gpu = SDL_CreateTextureFromSurface(r, pixels);
     // A picture from a file is kept once, on the renderer; its pixels can be read again.
-    if (gpu && !impl->file.empty()) {
+    if (gpu && (!impl->file.empty() || impl->remake)) {
       SDL_FreeSurface(impl->surface);
       impl->surface = nullptr;
     }

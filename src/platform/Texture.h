@@ -53,17 +53,32 @@ class Texture {
   // Encodes as PNG (promotion pictures are cached as files).
   bool SavePng(const std::string& path) const;
 
+  // Where a picture lies in a shared atlas (see TextureAtlas.h): the part of the picture kept
+  // there (its own pixels, from the top-left; outside it the picture is clear) and where that
+  // part's top-left pixel lies in the atlas.
+  struct AtlasPlace {
+    std::shared_ptr<Texture> atlas;
+    int keptX = 0, keptY = 0, keptWidth = 0, keptHeight = 0;
+    int atlasX = 0, atlasY = 0;
+  };
+  // Null for a picture drawn from its own texture.
+  const AtlasPlace* Place() const { return place_.atlas ? &place_ : nullptr; }
+  // The texture the picture's triangles are drawn with: the atlas, or the picture itself.
+  Texture* DrawSource() { return place_.atlas ? place_.atlas.get() : this; }
+
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }
 
  private:
   friend struct TextureFactory;
+  friend class TextureAtlas;
   Texture();
   std::unique_ptr<Impl> impl_;
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
   bool opaqueBlack_ = false;
   std::string name_;
+  AtlasPlace place_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ struct Texture::Impl {
   SDL_Surface* surface = nullptr;
   std::string file;  // the PNG a picture was decoded from
   std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
+  // Makes the RGBA pixels again once they were let go (an atlas, from its pictures' files).
+  std::function<SDL_Surface*()> remake;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   // The RGBA pixels, decoded again from the file when they were let go; null for a

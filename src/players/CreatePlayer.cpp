@@ -2,17 +2,21 @@
 #include "players/CreatePlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "framework/SuperGlobal.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
+#include "platform/Engine.h"
 
 namespace {
 constexpr float kStepDegrees = 15;   // the angle between neighbouring states on the drum
 constexpr float kTapSlop = 12;       // a finger that moved less than this (1024-high pixels) tapped
 constexpr float kClickFraction = 0.02f;  // one state's turn of the drum, as a share of its travel
 constexpr float kNameHeightOfPlate = 0.57f;  // the typed name's letters against the plate's height
+constexpr float kLabelInkOfLine = 0.75f;     // a one-line caption's ink against its line height
+constexpr float kLabelMargin = 3;            // 1024-high pixels kept free above and below the label
 }  // namespace
 
 void CreatePlayer::Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
@@ -110,7 +114,17 @@ void CreatePlayer::BuildChooseState() {
   label->SetScale(global::Conv(0.5f));
   label->SetMaxCharacters(50);
   label->SetAlpha(0);
-  label->SetXY(global::X(50), StateBoxY + StateBoxHeight / 2 - global::Conv(30));
+  // The label stands in the gap between the name plate and the wheel's frame, clear of the
+  // frame's rim; where that gap is too low for it the frame's top comes down.
+  const float plateBottom = plate->CurrY - plate->CurrHeight() * 0.5f;
+  const float inkHeight = kLabelInkOfLine * label->TextHeight();
+  const float needed = inkHeight + 2 * global::Conv(kLabelMargin);
+  if (plateBottom - StateBoxTop < needed) {
+    StateBoxTop = plateBottom - needed;
+    StateBoxHeight = StateBoxTop - StateBoxBottom;
+    StateBoxY = StateCenterY = (StateBoxTop + StateBoxBottom) / 2;
+  }
+  label->SetXY(global::X(50), (plateBottom + StateBoxTop) / 2);
   label->FadeUp(0.5f, -1);
   lblChooseState = label;
   MakeScroller();
@@ -176,8 +190,53 @@ void CreatePlayer::Exiting() {
 void CreatePlayer::Update() {
   GameScreen::Update();
   TextFieldPass();
+  ShowHideKeyboard();
   ShowHideDoneButton();
   ShowStates(fPercent);
+}
+
+void CreatePlayer::ShowHideKeyboard() {
+  // A key pressed on a real keyboard after the tap means the child has one: it takes over.
+  if (bKeyboardWanted && platform::Engine::Get().GetInput().KeysPressed() != iKeysPressedAtTap) bKeyboardWanted = false;
+  const bool show = bKeyboardWanted && bTextFieldHasFocus && !bExiting;
+  if (!show) {
+    if (OnScreenKeyboard* keyboard = mcKeyboard) keyboard->Hide();
+    return;
+  }
+  if (!mcKeyboard) {
+    TavSprite* box = mcStateBox;
+    if (!box) return;
+    OnScreenKeyboard* keyboard = NewObject<OnScreenKeyboard>("CreatePlayer: Keyboard");
+    // In front of the wheel and its label, over the wheel's frame.
+    AddChild(keyboard, 20, true);
+    keyboard->SetXY(0, 0);
+    keyboard->Set(this, box->CurrX, box->CurrY, box->CurrWidth(), box->CurrHeight());
+    keyboard->Delegate = this;
+    mcKeyboard = keyboard;
+  }
+  mcKeyboard->Show();
+}
+
+void CreatePlayer::KeyboardKey(const std::string& pValue) {
+  if (pValue == "Done") {
+    bKeyboardWanted = false;
+    if (NameField* field = mcNameField) field->Unfocus();
+    return;
+  }
+  if (pValue == "Backspace") {
+    sPlayerName = NameField::WithoutLastCharacter(sPlayerName);
+    return;
+  }
+  if (NameField::CountCharacters(sPlayerName) >= kMaxNameCharacters) return;
+  if (pValue == "Space") {
+    sPlayerName += " ";
+    return;
+  }
+  if (pValue.size() != 1 || !std::isalpha(static_cast<unsigned char>(pValue[0]))) return;
+  // The keys show capitals; a name reads "Anna Lee": a capital to begin each word.
+  const bool wordStart = sPlayerName.empty() || sPlayerName.back() == ' ';
+  const unsigned char c = static_cast<unsigned char>(pValue[0]);
+  sPlayerName += static_cast<char>(wordStart ? std::toupper(c) : std::tolower(c));
 }
 
 void CreatePlayer::TextFieldPass() {
@@ -231,12 +290,13 @@ void CreatePlayer::ShowStates(float pPercent) {
   bool highlightShown = false;
   bool drawn[kNumStatesMax] = {};
   const int first = static_cast<int>(std::floor(m)) - 6;
-  for (int i = first; i <= first + 11; ++i) {
-    if (i < 0 || i >= kNumStates) continue;
+  // The drum is a closed ring: past Wyoming comes Alabama again, so it is full at both ends.
+  for (int row = first; row <= first + 11; ++row) {
+    const int i = ((row % kNumStates) + kNumStates) % kNumStates;
     ::State* state = aryStates[i];
     TavText* label = aryStateNames[i];
     if (!state || !label) continue;
-    const float theta = std::clamp(kStepDegrees * (static_cast<float>(i) - m), -90.0f, 90.0f) * pi / 180;
+    const float theta = std::clamp(kStepDegrees * (static_cast<float>(row) - m), -90.0f, 90.0f) * pi / 180;
     const float k = 1 - std::fabs(std::sin(theta));
     const float s = k * screenScale;
     state->SetScale(state->ScaleToFitBox(std::floor(187 * s), std::floor(107 * s)));
@@ -313,6 +373,11 @@ std::string CreatePlayer::TouchEvent(int pTouchID, int pType, float pX, float pY
     Cancel();
     return "";
   }
+  if (pType == 1) iLastTouchID = pTouchID;
+  // The keyboard over the wheel takes every touch on it: the field keeps its focus meanwhile.
+  if (OnScreenKeyboard* keyboard = mcKeyboard) {
+    if (keyboard->Shown() && keyboard->TouchEvent(pTouchID, pType, pX, pY) == "1") return "";
+  }
   for (Button* b : {mcButtonCancel.Get(), mcButtonSave.Get(), mcPlayerName.Get()})
     if (b) b->TouchEvent(pTouchID, pType, pX, pY);
   if (NameField* field = mcNameField) field->TouchEvent(pTouchID, pType, pX, pY);
@@ -379,7 +444,16 @@ std::string CreatePlayer::Command(const std::string& pCommand, const std::string
       // The field takes the tap: a held mouse button must not go on to drag anything.
       if (TavObject* p = Parent) p->Command("CancelClick", "", "", "", "");
       bForceTextFieldFocus = true;
+      // A finger (a touch screen), or a mouse while no real key has been pressed in this run,
+      // gets the on-screen keyboard.
+      const long long keys = platform::Engine::Get().GetInput().KeysPressed();
+      bKeyboardWanted = iLastTouchID >= 0 || keys == 0;
+      iKeysPressedAtTap = keys;
     }
+    return "";
+  }
+  if (pCommand == "KeyboardKey") {
+    KeyboardKey(pParam1);
     return "";
   }
   if (pCommand == "PlayerNameEntered") {

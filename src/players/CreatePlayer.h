@@ -11,6 +11,7 @@
 #include "framework/TavText.h"
 #include "physics/State.h"
 #include "players/NameField.h"
+#include "players/OnScreenKeyboard.h"
 #include "shell/BackgroundImage.h"
 #include "shell/Button.h"
 #include "shell/GameScreen.h"
@@ -35,6 +36,8 @@ class CreatePlayer : public GameScreen {
   Ref<TavText> aryStateNames[kNumStatesMax];
   Ref<TavSprite> mcStateHighlight;
   Ref<NameField> mcNameField;
+  // The on-screen keyboard over the wheel, made when first needed.
+  Ref<OnScreenKeyboard> mcKeyboard;
   std::string sPlayerName;
   bool ChoseAvatar = false;
   int StateSelected = -1;
@@ -70,6 +73,9 @@ class CreatePlayer : public GameScreen {
   int StateFromX(float pX, float pY);
   // Turns the drum so that the fractional state index pPercent ÷ 2 is at its centre.
   void ShowStates(float pPercent);
+  // Whether the on-screen keyboard is up: the name plate was tapped by a finger, or by a
+  // mouse while no real key had been pressed in this run, and no real key since.
+  bool KeyboardShown() const { return mcKeyboard && mcKeyboard->Shown(); }
   // Where the drum last drew state index i (valid while that state is shown).
   float RowY(int pIndex) const { return pIndex >= 0 && pIndex < kNumStatesMax ? aryRowY[pIndex] : 0; }
 
@@ -81,6 +87,8 @@ class CreatePlayer : public GameScreen {
   void BuildStateBox();
   void BuildState(int pIndex);
   void MakeScroller();
+  void ShowHideKeyboard();
+  void KeyboardKey(const std::string& pValue);
   void Save();
   void Cancel();
   bool InBand(float pY) const { return pY > StateBoxBottom && pY < StateBoxTop; }
@@ -88,4 +96,7 @@ class CreatePlayer : public GameScreen {
   bool aryShown[kNumStatesMax] = {};
   bool bBandBuilt = false;
   bool bHighlightShown = false;
+  bool bKeyboardWanted = false;
+  long long iKeysPressedAtTap = 0;
+  int iLastTouchID = -1;
 };

@@ -99,7 +99,8 @@ void EditPlayers::BuildProfileButton(int pSlot) {
   b->SetXY(global::GameWidth() * 0.5f, 0.8f * global::GameHeight());
   b->FadeUp(0.5f, -1);
   b->SetHeight(fButtonHeight, true);
-  if (b->CurrWidth() > global::GameWidth()) b->SetWidth(global::GameWidth(), true);
+  // On a slim phone the picture would fill the width: keep a margin on both sides.
+  if (b->CurrWidth() > 0.95f * global::GameWidth()) b->SetWidth(0.95f * global::GameWidth(), true);
   aryButtons[static_cast<std::size_t>(pSlot)] = b;
 
   const int stateID = global::ParseInt(Ask("StateFromProfileNumber", profile), 0);

@@ -2,9 +2,11 @@
 #pragma once
 // The base of every screen. The driver creates a screen by its screen name, gives it the
 // driver as parent, its two data strings and the shared physics world, and cross-fades to it.
+#include <memory>
 #include <string>
 
 #include "framework/TavObject.h"
+#include "platform/TextureAtlas.h"
 
 class TavPhysics;
 
@@ -14,6 +16,9 @@ class GameScreen : public TavObject {
   bool bExiting = false;
   bool bScreenFadedUp = false;
   int CurrentLanguage = 1;
+  // Screens of many states hold the atlas their pictures are drawn from (State::ShareAtlas)
+  // while they live.
+  std::shared_ptr<const platform::SharedAtlas> oStateAtlas;
 
   void Start() override { BackButtonPressed = false; }
   using TavObject::Set;

@@ -12,6 +12,8 @@ void MainMenu::Set(TavObject* pParent, const std::string& pData1, const std::str
   Parent = pParent;
   mcPhysics = pPhysics;
   TargetDelegate = this;
+  // The states that fall on the logo pile up: their pictures and faces share one atlas.
+  oStateAtlas = ::State::ShareAtlas(this);
 
   BackgroundImage* background = NewObject<BackgroundImage>("MainMenu: Background");
   background->Set("Stack Game", false, false);

@@ -36,7 +36,8 @@ void Popup::Set(TavObject* pParent, const std::string& pButtons, bool pFadeUp) {
   if (!pButtons.empty()) {
     const int n = std::min(global::ListSize(pButtons, "|"), kMaxButtons);
     SpacingX = 18 * k;
-    const float w = std::min((global::GameWidth() - SpacingX * static_cast<float>(n - 1)) / static_cast<float>(n), 180 * k);
+    // The row keeps a spacing's room from both sides of the game area too.
+    const float w = std::min((global::GameWidth() - SpacingX * static_cast<float>(n + 1)) / static_cast<float>(n), 180 * k);
     for (int i = 0; i < n; ++i) {
       const std::string caption = global::GetFromList(pButtons, i + 1, "|");
       Button* b = NewObject<Button>("Popup: Button " + caption);
@@ -67,8 +68,10 @@ void Popup::Set(TavObject* pParent, const std::string& pButtons, bool pFadeUp) {
     for (int i = 0; i < NumButtons; ++i) s += aryButtons[static_cast<std::size_t>(i)]->CurrWidth();
     Button* first = aryButtons[0];
     float x = talking->BubbleX() + first->CurrWidth() * 0.5f - s * 0.5f;
-    const float overhang = global::X(50) + (x - first->CurrWidth() * 0.5f) + s - global::X(100);
+    const float overhang = global::X(50) + (x - first->CurrWidth() * 0.5f) + s - (global::X(100) - SpacingX);
     if (overhang > 0) x -= overhang;
+    const float underhang = global::X(0) + SpacingX - (global::X(50) + x - first->CurrWidth() * 0.5f);
+    if (underhang > 0) x += underhang;
     const float bubbleBottom = talking->CurrY + talking->BubbleY() - talking->CurrHeight() * 0.5f;
     for (int i = 0; i < NumButtons; ++i) {
       Button* b = aryButtons[static_cast<std::size_t>(i)];

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stackgame/LevelCompleted.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "shell/Main.h"
+#include "stackgame/StackGame.h"
 
 namespace {
 std::string Num(float v) { return global::FloatToString(v); }
@@ -174,8 +176,8 @@ void LevelCompleted::Set(TavObject* pParent, TavPhysics* pPhysics, const std::st
   Button* myStates = MakeButton("My States");
   Button* playAgain = MakeButton("Play Again");
   const float w = myStates->CurrWidth();
-  myStates->SetXY(global::X(50) + w / 2 + 15 * s, global::Y(9));
-  playAgain->SetXY(global::X(50) - w / 2 - 15 * s, global::Y(9));
+  myStates->SetXY(global::X(50) + w / 2 + 15 * s, ButtonsY(myStates, global::Y(9)));
+  playAgain->SetXY(global::X(50) - w / 2 - 15 * s, ButtonsY(playAgain, global::Y(9)));
   mcButtonMyStates = myStates;
   mcButtonPlayAgain = playAgain;
 
@@ -261,12 +263,17 @@ void LevelCompleted::StateSelected() {
   ShowButtons();
 }
 
+float LevelCompleted::ButtonsY(Button* pButton, float pY) {
+  // Never lower than just above the pedestal's name plate under the panel.
+  return std::max(pY, StackGame::PedestalTop() + 6 * global::ScreenScale() + pButton->CurrHeight() / 2);
+}
+
 void LevelCompleted::ShowButtons() {
   ButtonsShowing = true;
   const float y = DidEarnState ? global::Y(9) : global::Y(15);
   for (Button* b : {mcButtonPlayAgain.Get(), mcButtonMyStates.Get()}) {
     if (!b) continue;
-    b->SetXY(b->CurrX, y);
+    b->SetXY(b->CurrX, ButtonsY(b, y));
     b->Show();
   }
 }

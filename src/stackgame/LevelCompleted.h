@@ -72,5 +72,6 @@ class LevelCompleted : public TavObject {
   void EarnState();
   void StateSelected();
   void ShowButtons();
+  static float ButtonsY(Button* pButton, float pY);
   std::string Up(const std::string& pCommand, const std::string& p1 = "", const std::string& p2 = "");
 };

@@ -43,6 +43,8 @@ void StackGame::Set(TavObject* pParent, const std::string& pData1, const std::st
   mcPhysics = pPhysics;
   sReturnScreen = pData1 == "My States" ? "My States" : "Main Menu";
   if (pPhysics) pPhysics->mcOwner = this;
+  // The tower grows to many states: their pictures and faces share one atlas.
+  oStateAtlas = ::State::ShareAtlas(this);
 
   kPixelsPerMile = 2.105f / s;
   kRelativeStateSize = 558 * s;
@@ -92,6 +94,10 @@ void StackGame::ThrowWord(Ref<ReadySetGo>& pWord) {
   if (TavPhysics* physics = mcPhysics) physics->AddObject(word, true, 0);
 }
 
+float StackGame::PedestalWidth() { return std::min(528 * global::ScreenScale(), global::GameWidth()); }
+
+float StackGame::PedestalTop() { return Pedestal::RestingTop(1, PedestalWidth()); }
+
 void StackGame::BringInPedestal() {
   if (PedestalInPlace) return;
   PedestalInPlace = true;
@@ -100,7 +106,7 @@ void StackGame::BringInPedestal() {
   Pedestal* pedestal = NewObject<Pedestal>("StackGame: Pedestal");
   pedestal->Set(this, name);
   AddChild(pedestal, kLayerStage, true);
-  pedestal->SetWidth(std::min(528 * global::ScreenScale(), global::GameWidth()), true);
+  pedestal->SetWidth(PedestalWidth(), true);
   pedestal->AddPedestalPhysics();
   pedestal->Raise();
   mcPedestal = pedestal;
@@ -139,7 +145,10 @@ void StackGame::NextQuestion() {
     exit->Delegate = this;
     exit->SetWidth(46 * s, true);
     const float q = exit->CurrWidth() / 2 + 4 * s;
-    exit->SetXY(global::X(100) - q, q);
+    // In the bottom right corner, or, where the pedestal reaches under that corner (slim
+    // phones), just above its name plate, clear of the plate's star.
+    const bool overPlate = global::X(50) + PedestalWidth() / 2 > global::X(100) - q - exit->CurrWidth() / 2;
+    exit->SetXY(global::X(100) - q, overPlate ? PedestalTop() + q : q);
     mcButtonExit = exit;
   }
   mcButtonExit->Show();
@@ -266,7 +275,8 @@ void StackGame::MakeStateClickable() {
     drop->Set(this, "Drop It!", 9);
     AddChild(drop, kLayerDrop, true);
     drop->SetHeight(56 * s, true);
-    drop->SetXY(global::X(50), drop->CurrHeight() / 2 + global::BottomMargin());
+    // Just above the pedestal's name plate, not on it.
+    drop->SetXY(global::X(50), PedestalTop() + 4 * s + drop->CurrHeight() / 2);
     drop->Delegate = this;
     mcButtonDrop = drop;
   }

@@ -88,6 +88,10 @@ class StackGame : public GameScreen {
   // The grab radius for a held state of that size: 0.72 of its larger side, kept within
   // 96 and 218 design pixels.
   static float GrabRadius(float pWidth, float pHeight);
+  // The pedestal's width, and the top edge of its name plate once it has risen: the Drop,
+  // EXIT and level-completed buttons stand above that line so the player's name stays in view.
+  static float PedestalWidth();
+  static float PedestalTop();
 
  private:
   void StartGame();

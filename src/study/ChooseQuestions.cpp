@@ -110,7 +110,8 @@ void ChooseQuestions::BuildQuestionButton(int pCategory) {
   AddChild(b, 5, true);
   b->Delegate = this;
   b->SetHeight(fButtonHeight, true);
-  if (b->CurrWidth() > global::GameWidth()) b->SetWidth(global::GameWidth(), true);
+  // On a slim phone the picture would fill the width: keep a margin on both sides.
+  if (b->CurrWidth() > 0.95f * global::GameWidth()) b->SetWidth(0.95f * global::GameWidth(), true);
   b->SetXY(global::X(50), fQuestionY);
   b->SetAlpha(0);
   b->FadeUp(kFadeSeconds, -1);

@@ -29,6 +29,8 @@ void MyStates::Set(TavObject* pParent, const std::string& pData1, const std::str
   mcPhysics = pPhysics;
   if (pPhysics) pPhysics->mcOwner = this;
   LearnMode = pData1 == "Learn";
+  // Up to 50 states with faces: drawn from one atlas, in a few batches.
+  oStateAtlas = ::State::ShareAtlas(this);
 
   // The character another screen left in the driver's hand-over slot, taken once.
   if (Main* driver = dynamic_cast<Main*>(pParent)) {

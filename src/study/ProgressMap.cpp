@@ -115,8 +115,12 @@ Image Compose(const StateData& pData, const std::array<Knowledge, 51>& pLevels, 
     const float ax = global::ParseFloat(global::GetFromList(offset, 1, ","), 0.5f);
     const float ay = global::ParseFloat(global::GetFromList(offset, 2, ","), 0.5f);
     const float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+    // The sizes below are for the LowRes picture, half the table's width; the large picture
+    // has twice its pixels a side.
+    const float tableWidth = global::ParseFloat(pData.GetData(id, "width"), 0);
+    const float density = tableWidth > 0 ? std::max(1.0f, std::round(2.0f * w / tableWidth)) : 1.0f;
     // Output pixels per picture pixel, the anchor on the output, and the turn (clockwise).
-    const float t = static_cast<float>(SizeFactor(id)) * kMapSizeFactor / scaleColumn * f;
+    const float t = static_cast<float>(SizeFactor(id)) * kMapSizeFactor / scaleColumn * f / density;
     const float cx = (kMapWidth / 2.0f + global::ParseFloat(pData.GetData(id, "mapx"), 0)) * f;
     const float cy = (kMapHeight / 2.0f - global::ParseFloat(pData.GetData(id, "mapy"), 0)) * f;
     const float angle = Rotation(id) * 3.14159265f / 180.0f, cs = std::cos(angle), sn = std::sin(angle);

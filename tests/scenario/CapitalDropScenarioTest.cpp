@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "bonus/BonusGameCapital.h"
 #include "framework/global.h"
 #include "physics/CapitalBox.h"
 #include "physics/TavPhysics.h"
+#include "platform/SceneObject.h"
 #include "shell/Main.h"
 #include "support/BonusGameChecks.h"
 #include "support/GameHarness.h"
@@ -124,6 +127,41 @@ TEST(CapitalDropScenario, ObjectsRideTheGearsAPairScoresAndALostStateEndsTheGame
     EXPECT_EQ(Text(p->lbCompletedScore), "1");
     game.Step(60);
     Shot(game, "result-" + size);
+  }
+}
+
+// The capital on a tumbling box reads level all the way down: the caption keeps the box's centre
+// and scale but not its turn, on a tablet and on a letterboxed laptop.
+TEST(CapitalDropScenario, TheCapitalsReadLevelOnTumblingBoxes) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1366, 768}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    GameHarness game(Screen(w, h));
+    BonusGameCapital* p = OpenGame(game, "Easy");
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(WaitForPlay(game, p));
+    int turnedBoxes = 0;
+    for (int frame = 0; frame < 60 * 10; frame += 5) {
+      game.Step(5);
+      for (const auto& r : p->mcPhysics->aryCapitals) {
+        CapitalBox* box = r;
+        if (!box || !box->lblCapital || !box->Owner() || !box->lblCapital->Owner()) continue;
+        const platform::SceneObject* caption = box->lblCapital->Owner();
+        float turn = std::fmod(std::fabs(box->Owner()->WorldEulerAngles().z), 360.0f);
+        if (turn > 180) turn = 360 - turn;
+        if (turn > 10) ++turnedBoxes;
+        float level = std::fmod(std::fabs(caption->WorldEulerAngles().z), 360.0f);
+        if (level > 180) level = 360 - level;
+        EXPECT_LT(level, 0.5f) << box->name << " at frame " << frame << ", the box turned " << turn;
+        const platform::Vec3 a = caption->WorldPosition(), c = box->Owner()->WorldPosition();
+        EXPECT_NEAR(a.x, c.x, 0.01f) << box->name;
+        EXPECT_NEAR(a.y, c.y, 0.01f) << box->name;
+        EXPECT_NEAR(caption->LossyScale().x, box->lblCapital->CurrScale * box->Owner()->LossyScale().x, 1e-3f);
+      }
+    }
+    // The boxes did tumble on the way.
+    EXPECT_GT(turnedBoxes, 0);
+    Shot(game, "level-capitals-" + size);
   }
 }
 

@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/global.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "players/CreatePlayer.h"
 #include "shell/Main.h"
 #include "shell/TouchScript.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -68,6 +71,29 @@ class NewPlayerGame {
   void TapState(int index) {
     const float x = global::X(50), y = screen->RowY(index);
     Play({At("down", x, y), At("up", x, y)});
+  }
+  // Taps a key of the on-screen keyboard where it is drawn.
+  void TapKey(const std::string& value) {
+    const OnScreenKeyboard::Key* key = screen->mcKeyboard ? screen->mcKeyboard->FindKey(value) : nullptr;
+    ASSERT_NE(key, nullptr) << value;
+    Play({At("down", key->x, key->y), At("up", key->x, key->y)}, 1);
+  }
+  // A finger (not the mouse) tapping the name plate, as on a touch screen.
+  void FingerOnPlate() {
+    Button* plate = screen->mcPlayerName;
+    const float x = global::LetterBoxWidth() + plate->CurrX, y = plate->CurrY;
+    auto phase = std::make_shared<int>(0);
+    game.Engine().AddInputHook([phase, x, y] {
+      if (*phase > 1) return;
+      platform::TouchPoint t;
+      t.id = 7;
+      t.phase = *phase == 0 ? platform::TouchPhase::Began : platform::TouchPhase::Ended;
+      t.x = x;
+      t.y = y;
+      platform::Engine::Get().GetInput().Finger(t);
+      ++*phase;
+    });
+    game.Step(3);
   }
   bool SaveShown() const { return screen->mcButtonSave && !screen->mcButtonSave->IsHidden; }
   std::string Ask(const std::string& c, const std::string& p1 = "") { return game.Driver()->Command(c, p1, "", "", ""); }
@@ -282,6 +308,167 @@ TEST(CreatePlayerScenario, CancelAndTheBackKeyReturnToTheProfilesStoringNothing)
     EXPECT_EQ(g.Ask("StateFromProfileNumber", "3"), "0") << backKey;
     EXPECT_EQ(g.Ask("GetCurrentProfile"), "-1") << backKey;
     EXPECT_FALSE(g.game.Engine().GetInput().TextInputActive()) << backKey;
+  }
+}
+
+// The five sizes every screen is looked at in: tablet, slim phone, laptop and monitor
+// (letterboxed) and a small old phone.
+const std::pair<int, int> kSizes[] = {{768, 1024}, {1080, 2340}, {1366, 768}, {2560, 1440}, {480, 800}};
+
+TEST(CreatePlayerScenario, TheWheelIsARingThatIsFullAboveAndBelowAtBothEnds) {
+  for (const auto& [w, h] : {kSizes[0], kSizes[2]}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    NewPlayerGame g(w, h);
+    CreatePlayer* s = g.screen;
+    ASSERT_NE(s, nullptr);
+    auto rows = [&](int& above, int& below) {
+      above = below = 0;
+      for (int i = 0; i < 50; ++i) {
+        if (!s->aryStates[i]->CurrVisible) continue;
+        if (s->RowY(i) > s->StateBoxY + 1) ++above;
+        if (s->RowY(i) < s->StateBoxY - 1) ++below;
+      }
+    };
+    int above = 0, below = 0;
+    rows(above, below);
+    EXPECT_EQ(above, 3);
+    EXPECT_EQ(below, 3);
+    // Above Alabama comes Wyoming, then Wisconsin: the alphabet goes round.
+    EXPECT_TRUE(s->aryStates[49]->CurrVisible);
+    EXPECT_GT(s->RowY(49), s->StateBoxY);
+    EXPECT_GT(s->RowY(48), s->RowY(49));
+    EXPECT_EQ(s->StateFromX(global::X(50), s->RowY(49)), 49);
+    // At the far end of the wheel's travel it is full as well.
+    s->oScroll->MoveToPercent(100);
+    ASSERT_TRUE(g.game.StepUntil([&] { return s->fPercent > 99.99f; }, 3000)) << s->fPercent;
+    g.game.Step();
+    rows(above, below);
+    EXPECT_EQ(above, 3);
+    EXPECT_EQ(below, 3);
+    EXPECT_LT(s->RowY(0), s->RowY(49));  // Alabama follows Wyoming
+  }
+}
+
+TEST(CreatePlayerScenario, TheChooseAStateLabelStandsBetweenThePlateAndTheWheelsFrame) {
+  for (const auto& [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    NewPlayerGame g(w, h);
+    ASSERT_NE(g.screen, nullptr);
+    g.game.Step(30);  // the label has faded up
+    layout::Rect label, frame, plate;
+    for (const layout::Part& p : layout::VisibleParts(g.game.Engine())) {
+      if (p.name == "CreatePlayer: ChooseState") label = p.rect;
+      else if (p.name == "CreatePlayer: StateBox") frame = p.rect;
+      else if (!p.text && layout::Within(p.object, g.screen->mcPlayerName)) plate = p.rect;
+    }
+    ASSERT_FALSE(label.Empty());
+    ASSERT_FALSE(frame.Empty());
+    ASSERT_FALSE(plate.Empty());
+    // Screen rows run downwards: plate, then the label, then the frame.
+    EXPECT_LE(label.bottom, frame.top) << layout::Describe(label) << " over the frame " << layout::Describe(frame);
+    EXPECT_GE(label.top, plate.bottom) << layout::Describe(label) << " over the plate " << layout::Describe(plate);
+  }
+}
+
+TEST(CreatePlayerScenario, ATapOnTheNameBringsUpTheOnScreenKeyboardAndItsKeysTypeTheName) {
+  for (const auto& [w, h] : {kSizes[0], kSizes[2]}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    NewPlayerGame g(w, h);
+    CreatePlayer* s = g.screen;
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->KeyboardShown());
+    g.TapPlate();  // a mouse, and no real key pressed yet in this run
+    ASSERT_TRUE(s->KeyboardShown());
+    EXPECT_TRUE(s->bTextFieldHasFocus);
+    platform::Audio::Get().ClearPlayed();
+    const float percent = s->fPercent;
+    struct Case { const char* key; const char* name; };
+    const Case cases[] = {
+        {"A", "A"}, {"N", "An"}, {"N", "Ann"}, {"A", "Anna"}, {"Space", "Anna "}, {"L", "Anna L"},
+        {"E", "Anna Le"}, {"Backspace", "Anna L"}, {"E", "Anna Le"}, {"E", "Anna Lee"},
+    };
+    for (const Case& c : cases) {
+      g.TapKey(c.key);
+      EXPECT_EQ(s->sPlayerName, c.name) << c.key;
+    }
+    EXPECT_EQ(Plays("ButtonClick"), 10);
+    EXPECT_EQ(s->mcNameField->lblName->GetText(), "Anna Lee");
+    // The keys lie over the wheel, which neither turned nor chose a state under them.
+    EXPECT_EQ(s->StateSelected, -1);
+    EXPECT_NEAR(s->fPercent, percent, 0.01f);
+    // The name keeps its fourteen characters.
+    for (const char* key : {"Space", "M", "A", "R", "I", "E", "X", "Y"}) g.TapKey(key);
+    EXPECT_EQ(s->sPlayerName, "Anna Lee Marie");
+    g.TapKey("Done");
+    EXPECT_FALSE(s->KeyboardShown());
+    EXPECT_FALSE(s->bTextFieldHasFocus);
+    EXPECT_EQ(s->sPlayerName, "Anna Lee Marie");
+    // With the keyboard gone the wheel takes taps again, and Save shows.
+    g.TapState(1);
+    EXPECT_EQ(s->StateSelected, 1);
+    EXPECT_TRUE(g.SaveShown());
+  }
+}
+
+TEST(CreatePlayerScenario, ARealKeyboardTakesOverAndAFingerStillGetsTheOnScreenKeyboard) {
+  NewPlayerGame g;
+  CreatePlayer* s = g.screen;
+  ASSERT_NE(s, nullptr);
+  g.TapPlate();
+  ASSERT_TRUE(s->KeyboardShown());
+  // Typing on a real keyboard: the on-screen one goes, the typing goes on.
+  g.Type("Bo");
+  g.game.Step();
+  EXPECT_FALSE(s->KeyboardShown());
+  EXPECT_TRUE(s->bTextFieldHasFocus);
+  EXPECT_EQ(s->sPlayerName, "Bo");
+  g.Key("Backspace");
+  EXPECT_EQ(s->sPlayerName, "B");
+  g.Key("Return");
+  EXPECT_FALSE(s->bTextFieldHasFocus);
+  // A keyboard is in use now: a click on the plate just focuses the field.
+  g.TapPlate();
+  EXPECT_TRUE(s->bTextFieldHasFocus);
+  EXPECT_FALSE(s->KeyboardShown());
+  g.Type("en");
+  EXPECT_EQ(s->sPlayerName, "Ben");
+  g.Key("Return");
+  // A finger on the plate means a touch screen: the on-screen keyboard comes up.
+  g.FingerOnPlate();
+  EXPECT_TRUE(s->bTextFieldHasFocus);
+  EXPECT_TRUE(s->KeyboardShown());
+  g.TapKey("Backspace");
+  EXPECT_EQ(s->sPlayerName, "Be");
+  // A tap outside the keyboard and the plate ends the typing and takes the keyboard away.
+  g.Play({NewPlayerGame::At("down", global::X(50), global::Y(2)), NewPlayerGame::At("up", global::X(50), global::Y(2))});
+  EXPECT_FALSE(s->bTextFieldHasFocus);
+  EXPECT_FALSE(s->KeyboardShown());
+}
+
+TEST(CreatePlayerScenario, TheOnScreenKeysAreBigApartAndInsideTheFrameAtEverySize) {
+  for (const auto& [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    NewPlayerGame g(w, h);
+    CreatePlayer* s = g.screen;
+    ASSERT_NE(s, nullptr);
+    g.TapPlate();
+    ASSERT_TRUE(s->KeyboardShown());
+    const std::vector<OnScreenKeyboard::Key>& keys = s->mcKeyboard->Keys();
+    ASSERT_EQ(keys.size(), 29u);  // 26 letters, Backspace, the space bar and Done
+    TavSprite* frame = s->mcStateBox;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const OnScreenKeyboard::Key& k = keys[i];
+      // A letter key is at least a tenth of the game area wide less its gaps, and as tall.
+      EXPECT_GE(k.width, 0.09f * global::GameWidth()) << k.value;
+      EXPECT_GE(k.height, 0.09f * global::GameWidth()) << k.value;
+      EXPECT_LT(std::fabs(k.x - frame->CurrX) + k.width / 2, frame->CurrWidth() / 2) << k.value;
+      EXPECT_LT(std::fabs(k.y - frame->CurrY) + k.height / 2, frame->CurrHeight() / 2) << k.value;
+      for (std::size_t j = i + 1; j < keys.size(); ++j) {
+        const bool apart = std::fabs(k.x - keys[j].x) >= (k.width + keys[j].width) / 2 ||
+                           std::fabs(k.y - keys[j].y) >= (k.height + keys[j].height) / 2;
+        EXPECT_TRUE(apart) << k.value << " and " << keys[j].value;
+      }
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // two buttons. Pictures of both outcomes go beside the test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -103,7 +104,12 @@ TEST(LevelCompletedScenario, SixtyPercentEarnsAStateRecordedAtOnceAndTheRoulette
       EXPECT_EQ(panel->iRouletteSteps, 19);
       EXPECT_TRUE(panel->aryStates[0]->CurrVisible);
       EXPECT_EQ(panel->lblStateName->GetText(), panel->aryStates[0]->name);
-      EXPECT_NEAR(panel->mcButtonMyStates->CurrY, global::Y(9), 0.5f);
+      // At the bottom (y 9 %), but never down on the pedestal's name plate.
+      Button* b = panel->mcButtonMyStates;
+      EXPECT_NEAR(b->CurrY,
+                  std::max(global::Y(9), StackGame::PedestalTop() + 6 * global::ScreenScale() + b->CurrHeight() / 2),
+                  0.5f);
+      EXPECT_GT(b->CurrY - b->CurrHeight() / 2, StackGame::PedestalTop());
     } else {
       // The state the player could have had, worried, with the bubble's tail at its mouth.
       ::State* st = panel->aryStates[0];

@@ -212,6 +212,42 @@ TEST(MyStatesIntervals, StatesAppearFasterTheMoreThereAre) {
   }
 }
 
+// A player with all 50 states: the map draws them with their faces from one atlas, in a few
+// batches (one per picture and face before), on a tablet and on a tall phone. The atlas holds
+// no more pixels than the pictures it stands for.
+TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
+  for (auto [w, h] : {std::make_pair(768, 1024), std::make_pair(1080, 2340)}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    GameHarness game(HarnessOptions::Sized(w, h));
+    ToMainMenu(game);
+    std::vector<int> all;
+    for (int id = 1; id <= 50; ++id) all.push_back(id);
+    Player(game, all);
+    MyStates* map = OpenMap(game);
+    ASSERT_NE(map, nullptr) << size;
+    ASSERT_TRUE(map->AllStatesDisplayed) << size;
+    game.Step(1, true);
+    const platform::FrameTiming& frame = game.Engine().LastFrameTiming();
+    ASSERT_TRUE(frame.rendered) << size;
+    int shown = 0;
+    for (const auto& s : map->aryStates)
+      if (s.Get()) ++shown;
+    EXPECT_EQ(shown, 50) << size;
+    EXPECT_GE(frame.render.drawables, 200) << size << ": 50 pictures, eyes, pupils and mouths";
+    EXPECT_LE(frame.render.batches, 30) << size;
+
+    ASSERT_NE(map->oStateAtlas, nullptr) << size;
+    const platform::SharedAtlas& atlas = *map->oStateAtlas;
+    long long pictures = 0;
+    for (const auto& t : atlas.pictures) {
+      pictures += static_cast<long long>(t->Width()) * t->Height();
+      EXPECT_TRUE(t->Place() && t->Place()->atlas == atlas.atlas) << size << ": " << t->Name();
+    }
+    EXPECT_EQ(atlas.pictures.size(), 51u) << size << ": the 50 states and the sheet of faces";
+    EXPECT_LE(static_cast<long long>(atlas.atlas->Width()) * atlas.atlas->Height(), pictures) << size;
+  }
+}
+
 TEST(MyStatesStudy, TheStudyMapShowsAllFiftyAndLeadsToTheirCards) {
   GameHarness game;
   ToMainMenu(game);

@@ -6,8 +6,11 @@
 // counts down and loses. Pictures of the phases go beside the test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bonus/BonusGamePile.h"
 #include "framework/SuperGlobal.h"
@@ -16,6 +19,7 @@
 #include "shell/Main.h"
 #include "support/BonusGameChecks.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -211,6 +215,47 @@ TEST(PileUpScenario, APileOnTheLineWarnsFromTenAndLosesAtZeroUnlessItDropsBelow)
   game.StepUntil([&] { return !game.Driver()->Transitioning; }, 120);
   EXPECT_NE(dynamic_cast<BonusGamePile*>(game.Driver()->CurrentScreen.Get()), p);
   EXPECT_NE(dynamic_cast<BonusGamePile*>(game.Driver()->CurrentScreen.Get()), nullptr);
+}
+
+// A state stuck on the line, at the sizes of a tablet, a slim phone, a letterboxed laptop and a
+// small phone: the countdown is drawn at full strength in front of every state, between the
+// checkered line and the level's name without touching either, and tall enough to read.
+TEST(PileUpScenario, TheWarningStandsInFrontOfThePileClearOfTheLevelName) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1080, 2340}, std::pair{1366, 768}, std::pair{480, 800}}) {
+    SCOPED_TRACE(Size(w, h));
+    GameHarness game(Screen(w, h));
+    BonusGamePile* p = OpenGame(game);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(ChooseAndPlay(game, p, "Easy"));
+    p->mcPageHeader->ClearTarget();
+    // A state the size of the others caught on the line, held there.
+    ASSERT_NE(p->mcPhysics->BuildRandomState(global::X(50), p->mcPhysics->CheckeredY, 600, false, true), nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return p->lblWarning && p->lblWarning->CurrVisible; }, kFps * 8));
+    game.Step(kFps);
+
+    const std::vector<layout::Part> parts = layout::VisibleParts(game.Engine());
+    const layout::Part *warning = nullptr, *level = nullptr, *line = nullptr;
+    int frontState = -1;
+    for (const layout::Part& part : parts) {
+      if (part.object == p->lblWarning.Get()) warning = &part;
+      if (part.object == p->lblDifficulty.Get()) level = &part;
+      if (p->mcCheckeredLine && part.object == p->mcCheckeredLine->mcCheckered.Get()) line = &part;
+      if (layout::EnclosingOfClass(part.object, "State")) frontState = std::max(frontState, part.order);
+    }
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(frontState, 0);
+    EXPECT_GT(warning->order, frontState);
+    EXPECT_GE(warning->alpha, 0.99f);
+    EXPECT_TRUE(layout::Intersection(warning->rect, level->rect).Empty())
+        << layout::Describe(warning->rect) << " " << layout::Describe(level->rect);
+    EXPECT_LE(warning->rect.bottom, line->rect.top + 1)
+        << layout::Describe(warning->rect) << " " << layout::Describe(line->rect);
+    EXPECT_TRUE(layout::Inside(warning->rect, layout::GameArea(), 1)) << layout::Describe(warning->rect);
+    EXPECT_GE(warning->lineHeight, layout::MinimumReadableLineHeight());
+    Shot(game, "warning-" + Size(w, h));
+  }
 }
 
 TEST(PileUpScenario, WarningColoursRunFromRedThroughYellowBackToRed) {

@@ -5,6 +5,8 @@
 // portrait, phone and landscape screens (with pictures); "Next Player" and "Back".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,6 +211,33 @@ TEST(ProgressScenario, TheMapTellsTheLevelsApartByPatternAndMarkToo) {
   // Nebraska, not asked: plain grey.
   const float nx = global::ParseFloat(states.GetData(27, "mapx")), ny = global::ParseFloat(states.GetData(27, "mapy"));
   EXPECT_EQ(pixel(nx, ny), (std::array<int, 3>{232, 232, 232}));
+}
+
+// A tall screen draws the map from the large state pictures: the same map, sampled finer.
+TEST(ProgressScenario, TheMapFromTheLargeStatePicturesIsTheSameMap) {
+  GameHarness game;
+  game.Step();
+  const StateData& states = *game.Driver()->mcStateData;
+  std::array<FactSummary::Knowledge, 51> levels{};
+  levels.fill(FactSummary::Knowledge::NotAsked);
+  levels[43] = FactSummary::Knowledge::Learning;
+  levels[16] = FactSummary::Knowledge::Known;
+  const ProgressMap::Image low = ProgressMap::Compose(states, levels, 768);
+  game.Engine().GetDevice().SetScreenSize(2560, 1440);
+  ASSERT_TRUE(global::LargeStatePictures());
+  const ProgressMap::Image big = ProgressMap::Compose(states, levels, 768);
+  ASSERT_EQ(big.width, low.width);
+  ASSERT_EQ(big.height, low.height);
+  long differ = 0, ink = 0;
+  for (std::size_t i = 0; i < low.rgba.size(); i += 4) {
+    int d = 0;
+    for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(low.rgba[i + c] - big.rgba[i + c]));
+    differ += d > 48;
+    ink += low.rgba[i] != big.rgba[i] || low.rgba[i + 1] != big.rgba[i + 1] || low.rgba[i + 2] != big.rgba[i + 2];
+  }
+  const double pixels = static_cast<double>(low.rgba.size() / 4);
+  EXPECT_GT(ink, 0) << "drawn from the other pictures";
+  EXPECT_LT(static_cast<double>(differ), 0.01 * pixels) << "states in their places at their sizes";
 }
 
 }  // namespace

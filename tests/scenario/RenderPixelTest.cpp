@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -112,9 +113,13 @@ class SpriteFrame : public ::testing::Test {
     fs::remove_all(AssetDir(), ec);
   }
 
-  SpriteFrame() {
+  SpriteFrame() { Start(platform::HeadlessRenderer::Software); }
+  // (Re)starts the engine on that renderer, with a camera and an empty root.
+  void Start(platform::HeadlessRenderer renderer) {
+    engine.reset();
     platform::EngineConfig config;
     config.headless = true;
+    config.headlessRenderer = renderer;
     config.width = 768;
     config.height = 1024;
     config.fixedClock = true;
@@ -243,6 +248,95 @@ TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
                    static_cast<int>(std::lround(p[2] * 0.4))};
     EXPECT_TRUE(Near(d, want, 2)) << Text(d) << " not " << Text(want);
   }
+}
+
+// Pictures moved into a shared atlas draw the same pixels as from their own textures, in one
+// batch: whole and in sections, scaled up and down, turned, and with a clear margin around what
+// they show (only what is not clear goes into the atlas). The atlas lets its pixels go once on
+// the renderer and makes them again from the pictures' files.
+TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) {
+  // On the renderer the game draws with here (offscreen OpenGL, linear filtering) when there is one.
+  Start(platform::HeadlessRenderer::Auto);
+  {
+    // A ring of colours with a clear margin of 5 pixels, and a lone pixel near a corner.
+    const int w = 30, h = 24;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    auto put = [&](int x, int row, RGB c) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>(c[0]), p[1] = static_cast<std::uint8_t>(c[1]);
+      p[2] = static_cast<std::uint8_t>(c[2]), p[3] = 255;
+    };
+    for (int row = 5; row < h - 5; ++row)
+      for (int x = 5; x < w - 5; ++x)
+        if (row < 8 || row >= h - 8 || x < 8 || x >= w - 8) put(x, row, x < w / 2 ? kTopLeft : kBottomRight);
+    put(w - 3, 2, kTopRight);
+    ASSERT_TRUE(platform::Texture::FromRgba(w, h, rgba.data())->SavePng((AssetDir() / "images" / "Ringed.png").string()));
+  }
+  struct Case {
+    const char* file;
+    float x, y, scale, rotation;
+    bool section;
+  };
+  const Case cases[] = {
+      {"Quarters", 150, 150, 3, 0, false},   {"Quarters", 400, 150, 0.6f, 0, false},
+      {"Quarters", 600, 200, 2.2f, 30, false}, {"Ringed", 150, 450, 5, 0, false},
+      {"Ringed", 450, 450, 3.5f, -50, false}, {"Ringed", 650, 450, 0.7f, 0, false},
+      {"White", 200, 750, 1.5f, 10, true},   {"Quarters", 550, 750, 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    TavSprite* s = NewObject<TavSprite>(std::string("Test: ") + c.file);
+    if (c.section) s->Set(c.file, 10, 6, 21, 13);
+    else s->Set(c.file);
+    root->AddChild(s, 10, true);
+    s->SetXY(c.x, c.y);
+    s->SetScale(c.scale);
+    s->SetRot(c.rotation);
+  }
+  const Frame own = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 4) << "one per run of sprites of one picture";
+
+  platform::Resources& res = engine->GetResources();
+  const auto shared = res.ShareAtlas("TestAtlas", {"Quarters", "Ringed", "White"});
+  ASSERT_NE(shared, nullptr);
+  for (const char* name : {"Quarters", "Ringed", "White"}) {
+    const platform::Texture::AtlasPlace* place = res.LoadTexture(name)->Place();
+    ASSERT_NE(place, nullptr) << name;
+    EXPECT_EQ(place->atlas, shared->atlas) << name;
+  }
+  const platform::Texture::AtlasPlace* ringed = res.LoadTexture("Ringed")->Place();
+  EXPECT_EQ((std::array<int, 4>{ringed->keptX, ringed->keptY, ringed->keptWidth, ringed->keptHeight}), (std::array<int, 4>{4, 1, 25, 19}))
+      << "the part that is not clear and one pixel more";
+  const std::uint32_t lonePixel = (std::uint32_t{240} << 24) | (220u << 16) | (30u << 8) | 255u;
+  EXPECT_EQ(shared->atlas->PixelRgba(ringed->atlasX + 23, ringed->atlasY + 1), lonePixel);
+
+  const Frame atlas = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 1);
+  int off = 0, worst = 0;
+  for (int row = 0; row < own.h; ++row)
+    for (int x = 0; x < own.w; ++x) {
+      const RGB a = own.At(x, row), b = atlas.At(x, row);
+      int d = 0;
+      for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(a[i] - b[i]));
+      worst = std::max(worst, d);
+      if (d > 8) ++off;
+    }
+  // Texture coordinates computed in the atlas round differently, which can move a sampled
+  // texel across a colour edge for a few pixels; no picture bleeds into another. (The software
+  // renderer, used only where there is no OpenGL, samples the nearest texel and puts corners
+  // on whole pixels, which moves the edges of a cut-down rectangle by up to a pixel.)
+  if (engine->GetRenderer().BackendName() == "software") EXPECT_LE(off, 2500) << "largest difference " << worst;
+  else EXPECT_LE(off, 40) << "largest difference " << worst;
+  std::printf("atlas against own textures on %s: largest difference %d, %d pixels off by more than 8\n",
+              engine->GetRenderer().BackendName().c_str(), worst, off);
+  EXPECT_EQ(shared->atlas->PixelRgba(ringed->atlasX + 23, ringed->atlasY + 1), lonePixel)
+      << "made again from the files after the upload";
+  EXPECT_EQ(res.LoadTexture("Ringed")->PixelRgba(27, 2), lonePixel) << "a picture in the atlas still reads its own pixels";
+  // The edge of the kept part is repeated once around it, so filtering reads nothing else.
+  EXPECT_EQ(shared->atlas->PixelRgba(ringed->atlasX + 25, ringed->atlasY), 0u);
+  const platform::Texture::AtlasPlace* quarters = res.LoadTexture("Quarters")->Place();
+  for (const auto& [dx, dy, px, py] : {std::array{-1, -1, 0, 0}, {40, 5, 39, 5}, {7, 40, 7, 39}, {-1, 20, 0, 20}})
+    EXPECT_EQ(shared->atlas->PixelRgba(quarters->atlasX + dx, quarters->atlasY + dy), res.LoadTexture("Quarters")->PixelRgba(px, py))
+        << dx << ", " << dy;
 }
 
 TEST_F(SpriteFrame, AHugeTurnedPictureRunningFarOffTheScreenStillDraws) {

@@ -198,7 +198,7 @@ TEST_P(PopupTalks, TheSentenceFitsTheBubbleTheTailPointsAtTheMouthAndTheButtonsS
   EXPECT_NEAR(tip.y, mouth.y, 4 * u) << what;
   EXPECT_LT(character.left, bubble.left) << what;
 
-  // The buttons: in one row 18 screen-scaled pixels under the bubble, inside the game area,
+  // The buttons: in one row 18 screen-scaled pixels under the bubble, a gap's room inside the game area,
   // under the bubble's body, clear of the character.
   const float k = global::ScreenScale();
   ASSERT_EQ(popup->NumButtons, global::ListSize(c.buttons, "|"));
@@ -208,8 +208,8 @@ TEST_P(PopupTalks, TheSentenceFitsTheBubbleTheTailPointsAtTheMouthAndTheButtonsS
     const Box plate = SpriteBox(b->mcButton, b->CurrScaleX, b->CurrScaleY);
     EXPECT_NEAR(plate.top, bubble.bottom - 18 * k, 0.5f) << what << " button " << i;
     EXPECT_LT(plate.top, body.bottom) << what;
-    EXPECT_GE(plate.left, lb - 0.5f) << what << " button " << i;
-    EXPECT_LE(plate.right, lb + gw + 0.5f) << what << " button " << i;
+    EXPECT_GE(plate.left, lb + 18 * k - 0.5f) << what << " button " << i;
+    EXPECT_LE(plate.right, lb + gw - 18 * k + 0.5f) << what << " button " << i;
     EXPECT_GE(plate.bottom, 0) << what;
     EXPECT_FALSE(Overlap(plate, character)) << what << " button " << i;
     rowLeft = std::min(rowLeft, plate.left);
@@ -218,7 +218,7 @@ TEST_P(PopupTalks, TheSentenceFitsTheBubbleTheTailPointsAtTheMouthAndTheButtonsS
   const float rowCentre = (rowLeft + rowRight) / 2;
   EXPECT_GT(rowCentre, body.left) << what;
   EXPECT_LT(rowCentre, body.right) << what;
-  if (rowRight < lb + gw - 0.5f) {
+  if (rowRight < lb + gw - 18 * k - 0.5f && rowLeft > lb + 18 * k + 0.5f) {
     EXPECT_NEAR(rowCentre, World(ts).x + ts->BubbleX(), 0.5f) << what;
   }
 }

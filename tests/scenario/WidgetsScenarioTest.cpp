@@ -388,10 +388,11 @@ void PrintTo(const PopupRowCase& c, std::ostream* os) { *os << c.width << "x" <<
 
 class PopupRow : public ::testing::TestWithParam<PopupRowCase> {};
 
-// The buttons share the game width less the gaps, never wider than 180 screen-scaled pixels,
-// in a row 18 screen-scaled pixels under the talking state's bubble, centred under the
-// bubble's body unless that would pass the right edge of the game area, and a tap on one of
-// them at its place on the screen is the popup's one answer.
+// The buttons share the game width less the gaps and a gap's room at either side, never wider
+// than 180 screen-scaled pixels, in a row 18 screen-scaled pixels under the talking state's
+// bubble, centred under the bubble's body unless that would come within a gap of the right
+// edge of the game area, and a tap on one of them at its place on the screen is the popup's
+// one answer.
 TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
   const PopupRowCase c = GetParam();
   BenchGame g(c.width, c.height);
@@ -425,10 +426,11 @@ TEST_P(PopupRow, ButtonWidthsGapsAndOneAnswer) {
     left = std::min(left, b->CurrX - b->CurrWidth() / 2);
     right = std::max(right, b->CurrX + b->CurrWidth() / 2);
   }
-  const float pushedBack = std::max(0.0f, global::X(50) + talking->BubbleX() + (right - left) / 2 - global::X(100));
+  const float pushedBack =
+      std::max(0.0f, global::X(50) + talking->BubbleX() + (right - left) / 2 - (global::X(100) - c.spacing));
   EXPECT_NEAR((left + right) / 2, talking->BubbleX() - pushedBack, 1e-2);
-  EXPECT_GE(global::X(50) + left, -1e-2);
-  EXPECT_LE(global::X(50) + right, global::GameWidth() + 1e-2);
+  EXPECT_GE(global::X(50) + left, c.spacing - 1e-2);
+  EXPECT_LE(global::X(50) + right, global::GameWidth() - c.spacing + 1e-2);
 
   // Tap the last button where it is on the screen, then the first: only the first tap counts.
   Button* last = popup->aryButtons[static_cast<std::size_t>(n - 1)];
@@ -454,8 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, PopupRow,
     ::testing::Values(PopupRowCase{768, 1024, "Yes|No", 180, 18},                 // the cap: 375 would fit
                       PopupRowCase{480, 800, "Easy|Med|Hard", 140.625f, 14.0625f},  // the cap at k 0.78125
-                      PopupRowCase{1080, 2340, "Easy|Med|Hard", (1080 - 2 * 18 * 2.28515625f) / 3, 18 * 2.28515625f},
-                      PopupRowCase{1800, 2000, "Yes|No|Maybe|Later", (1500 - 3 * 18 * 1.953125f) / 4,
+                      PopupRowCase{1080, 2340, "Easy|Med|Hard", (1080 - 4 * 18 * 2.28515625f) / 3, 18 * 2.28515625f},
+                      PopupRowCase{1800, 2000, "Yes|No|Maybe|Later", (1500 - 5 * 18 * 1.953125f) / 4,
                                    18 * 1.953125f},  // letterboxed, shared width
                       PopupRowCase{768, 1024, "OK", 180, 18}));
 

@@ -9,6 +9,7 @@
 #include "framework/TavObject.h"
 #include "framework/TavText.h"
 #include "framework/global.h"
+#include "physics/Pedestal.h"
 #include "platform/Camera.h"
 #include "platform/Drawable.h"
 #include "platform/Engine.h"
@@ -144,6 +145,14 @@ TavObject* EnclosingOfClass(TavObject* object, const char* className) {
 
 float MinimumReadableLineHeight() { return 0.022f * global::GameHeight(); }
 
+float MinimumSideMargin() { return 4 * global::ScreenScale(); }
+
+Rect NamePlate(const Rect& pedestalPicture) {
+  // The name's band is the upper 49 of the picture's 131 design pixels.
+  return {pedestalPicture.left, pedestalPicture.top, pedestalPicture.right,
+          pedestalPicture.top + pedestalPicture.Height() * 49.0f / 131.0f};
+}
+
 namespace {
 
 const Part* PartOf(const std::vector<Part>& parts, TavObject* object) {
@@ -167,6 +176,9 @@ std::vector<std::string> CheckFrame(platform::Engine& engine, const CheckOptions
   struct Shown {
     Button* button;
     const Part* plate;
+    std::string Name() const {
+      return button->GameObject() ? button->GameObject()->Name() : plate->name;
+    }
   };
   std::vector<Shown> buttons;
   for (const Part& p : parts) {
@@ -206,6 +218,28 @@ std::vector<std::string> CheckFrame(platform::Engine& engine, const CheckOptions
           faults.push_back("buttons \"" + buttons[i].plate->name + "\" " + Describe(buttons[i].plate->rect) +
                            " and \"" + buttons[j].plate->name + "\" " + Describe(buttons[j].plate->rect) + " overlap");
       }
+
+  if (options.buttonsOffTheSides)
+    for (const Shown& s : buttons) {
+      const float m = MinimumSideMargin() - 0.5f;
+      if (Matches(s.Name(), options.nearTheSidesAllowed)) continue;
+      if (s.plate->rect.left < area.left + m || s.plate->rect.right > area.right - m)
+        faults.push_back("button \"" + s.Name() + "\" " + Describe(s.plate->rect) + " is within " +
+                         std::to_string(MinimumSideMargin()) + " px of the side of the game area " + Describe(area));
+    }
+
+  if (options.namePlatesClear)
+    for (const Part& t : parts) {
+      auto* pedestal = dynamic_cast<Pedestal*>(static_cast<TavObject*>(t.object ? t.object->Parent : Ref<TavObject>()));
+      if (!pedestal || pedestal->mcPedestal != t.object || !Seen(t)) continue;
+      const Rect plate = NamePlate(t.rect);
+      for (const Shown& s : buttons) {
+        const Rect o = Intersection(s.plate->rect, plate);
+        if (o.Width() > 2 && o.Height() > 2)
+          faults.push_back("button \"" + s.Name() + "\" " + Describe(s.plate->rect) +
+                           " lies over the pedestal's name plate " + Describe(plate));
+      }
+    }
 
   if (options.titleInTheOpen)
     for (const Part& t : parts) {

@@ -55,12 +55,21 @@ TavObject* EnclosingOfClass(TavObject* object, const char* className);
 
 // The smallest line height a text a child must read may have: 2.2 % of the game-area height.
 float MinimumReadableLineHeight();
+// The least room between a button and the left or right edge of the game area: 4 design
+// pixels (a button closer than that looks stuck to the edge).
+float MinimumSideMargin();
+// The band along the top of a pedestal's picture that carries the player's name.
+Rect NamePlate(const Rect& pedestalPicture);
 
 struct CheckOptions {
   bool captionsInPlates = true;
   bool buttonsApart = true;
   bool readableTexts = true;
   bool titleInTheOpen = true;
+  // No button lies over the band of a pedestal that carries the player's name.
+  bool namePlatesClear = true;
+  // Every button keeps clear of the game area's left and right edges.
+  bool buttonsOffTheSides = true;
   // Scene names (or name prefixes ending in "*") of texts that are not for a child to read
   // (a version number, for example) and may be smaller.
   std::vector<std::string> smallTextsAllowed;
@@ -69,6 +78,8 @@ struct CheckOptions {
   // Scene names (or prefixes ending in "*") of parts that may lie over the title banner
   // (a popup's dimming, for example).
   std::vector<std::string> overTitleAllowed;
+  // Scene names (or prefixes ending in "*") of buttons that may stand nearer the sides.
+  std::vector<std::string> nearTheSidesAllowed;
   // Texts that may be smaller on this moment for a reason of their own (a long single-word name
   // shrunk to its box on a slim phone, for example).
   std::function<bool(const Part&)> smallTextAllowedIf;

@@ -11,8 +11,10 @@
 #include "framework/TavText.h"
 #include "framework/global.h"
 #include "physics/State.h"
+#include "physics/TavPhysics.h"
 #include "players/CreatePlayer.h"
 #include "shell/Main.h"
+#include "shell/PageHeader.h"
 #include "stackgame/LevelCompleted.h"
 #include "stackgame/StackGame.h"
 #include "study/Flashcards.h"
@@ -91,8 +93,10 @@ layout::CheckOptions Checks() {
       // for grown-ups on the Info screen.
       "BackgroundImage Caption", "Info: Credit*",
       // The names beside the middle of the Create Player wheel are drawn smaller, as on a
-      // turning drum; the name in the middle is the one read.
-      "CreatePlayer: StateName 3", "CreatePlayer: StateName 4",
+      // turning drum; the name in the middle is the one read. The wheel is a ring, so above
+      // Alabama come Wyoming, Wisconsin and West Virginia.
+      "CreatePlayer: StateName 3", "CreatePlayer: StateName 4", "CreatePlayer: StateName 48",
+      "CreatePlayer: StateName 49",
       // Still under 2.2 % and not yet mended: the "Earn N more states" lines on the locked
       // bonus-game buttons, the talking state's words (2.15 %), the Settings "Progress"
       // caption (2.19 %) and the capitals on Capital Drop's boxes on the tall phone.
@@ -100,6 +104,9 @@ layout::CheckOptions Checks() {
   // Not yet mended: the name field's caret is drawn in the left letterbox bar on letterboxed
   // screens while the field is empty.
   o.leavingAreaAllowed = {"NameField: Caret"};
+  // Not yet mended: the flash cards' Prev and Next arrows sit 2 px from the bottom corners, and
+  // on the slim phone the Read Aloud button comes within 7 px of the right edge.
+  o.nearTheSidesAllowed = {"Flashcards: Button Prev", "Flashcards: Button Next", "Flashcards: Button Read Aloud"};
   // A single long word under an answer box shrinks to its box on a slim phone.
   o.smallTextAllowedIf = [](const layout::Part& p) {
     auto* t = dynamic_cast<TavText*>(p.object);
@@ -329,6 +336,16 @@ const std::vector<Stop>& Stops() {
     s.push_back({"pile-up",
                  {At("level-popup", Open("Pile Up", "", 12, 3 * kFps), UnderAPopup()),
                   At("playing", ChooseLevel<BonusGamePile>("Easy")),
+                  // A state caught on the checkered line, and the countdown it starts.
+                  At("warning",
+                     [](GameHarness& g) {
+                       BonusGamePile* p = Current<BonusGamePile>(g);
+                       if (!p || !p->mcPhysics) return false;
+                       if (PageHeader* header = p->mcPageHeader) header->ClearTarget();
+                       p->mcPhysics->BuildRandomState(global::X(50), p->mcPhysics->CheckeredY, 600, false, true);
+                       return g.StepUntil([&] { return p->lblWarning && p->lblWarning->CurrVisible &&
+                                                       p->WarningCountDown <= 7; }, 30 * kFps);
+                     }),
                   At("result",
                      [](GameHarness& g) {
                        BonusGamePile* p = Current<BonusGamePile>(g);

@@ -4,7 +4,8 @@
 //  - every section lies inside its picture (in every variant), sheet cells do not overlap, and
 //    no art lies outside the sections;
 //  - white captions sit on plates that give at least 4.5:1 contrast, measured on the pixels;
-//  - the logo's art fills the four-piece collision outline the main menu gives it;
+//  - the logo's art fills the four-piece collision outline the main menu gives it, and below
+//    its plaque nothing reaches the picture's edges;
 //  - the right and wrong marker colours stay apart in lightness for colour-blind players.
 // Run on its own (node tools/art/check.mjs) or at the end of build.mjs.
 import { readFileSync, existsSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -142,6 +143,17 @@ export function runChecks(entries, imagesDir, rendered = {}) {
         }
       }
       if (hit / tot < 0.9) problems.push(`Logo: art covers only ${((100 * hit) / tot).toFixed(1)} % of its collision outline`);
+      // Under the plaque "UP!" and its stars stand free: nothing may reach the side or bottom
+      // edges, where it would be cut off straight.
+      const margin = 3;
+      let touching = 0;
+      for (let y = offY + 170; y < img.height; y++) {
+        for (let x = 0; x < img.width; x++) {
+          const atEdge = x < margin || x >= img.width - margin || y >= img.height - margin;
+          if (atEdge && img.pixels[(y * img.width + x) * 4 + 3] >= 32) touching++;
+        }
+      }
+      if (touching) problems.push(`Logo: ${touching} pixels of art reach the side or bottom edge under the plaque`);
     }
   }
   return problems;

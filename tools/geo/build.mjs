@@ -2,6 +2,7 @@
 // Builds everything about the 50 states from one set of boundaries and one hand-written
 // fact file, so pictures, table and maps always agree:
 //   assets/images/<Name>LowRes.png   the state characters' pictures
+//   assets/images/<Name>.png         the same pictures at twice the size, for large screens
 //   src/data/states.txt              the state table
 //   assets/images/Map*.png, NewEnglandBackground*.png   the national maps
 //   tools/geo/out/                   contact sheets and a report (not shipped)
@@ -19,6 +20,7 @@ import { mapItMap, nationalMap, newEnglandPanel, NE_IDS, NE_X, NE_Y, NE_ZOOM } f
 import { buildPicture } from './picture.mjs';
 import { area, buildPieces } from './pieces.mjs';
 import { Resvg } from '@resvg/resvg-js';
+import { encodePng } from '../art/lib/png.mjs';
 import { alphaMask, renderSvg, signedArea } from './raster.mjs';
 import { FILLS, shapeSvg, stateSvg } from './render.mjs';
 import { framePiece, outlineText, packSheets, pieceProblem, row, verifyTable } from './table.mjs';
@@ -102,6 +104,28 @@ function insetScale(pic, [ax, ay], inset) {
   return need;
 }
 
+// The large picture must be the LowRes one with more pixels: exactly twice its size, and
+// halved (2 x 2 pixels averaged) within a few levels of it everywhere but along the
+// anti-aliased edges, where resvg's coverage rounding differs a little between sizes.
+function bigPictureProblem(low, big) {
+  if (big.width !== 2 * low.width || big.height !== 2 * low.height) return `is ${big.width}x${big.height}, not twice ${low.width}x${low.height}`;
+  let worstAlpha = 0, sum = 0;
+  for (let y = 0; y < low.height; y++) for (let x = 0; x < low.width; x++) {
+    for (let c = 0; c < 4; c++) {
+      let v = 0;
+      for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) v += big.pixels[((2 * y + dy) * big.width + 2 * x + dx) * 4 + c];
+      const d = Math.abs(v / 4 - low.pixels[(y * low.width + x) * 4 + c]);
+      sum += d;
+      if (c === 3) worstAlpha = Math.max(worstAlpha, d);
+    }
+  }
+  const mean = sum / (low.width * low.height * 4);
+  if (mean > 1.5) return `halved differs from the LowRes picture by ${mean.toFixed(2)} levels on average`;
+  if (worstAlpha > 96) return `halved differs in coverage from the LowRes picture by ${worstAlpha} levels`;
+  return null;
+}
+let bigBytes = 0, bigPixels = 0;
+
 // 4. Per state: picture, pieces, anchor, face.
 const rows = [];
 for (const s of states) {
@@ -155,6 +179,15 @@ for (const s of states) {
   const mapScale = inset ? Math.max(trueScale, insetScale(pic, anchor, inset)) : trueScale;
 
   writeFileSync(join(imagesDir, `${s.name.replace(/ /g, '')}LowRes.png`), img.png);
+  // The large-screen picture: the same SVG at twice the size, so outline, pieces, anchor and
+  // face (all fractions of the picture or LowRes pixels from the anchor) stay where they are.
+  const big = renderSvg(stateSvg(pic, fill), 2);
+  const why = bigPictureProblem(img, big);
+  if (why) problems.push(`${s.name}: ${s.name.replace(/ /g, '')}.png ${why}`);
+  const bigPng = encodePng(big.width, big.height, big.pixels);
+  writeFileSync(join(imagesDir, `${s.name.replace(/ /g, '')}.png`), bigPng);
+  bigBytes += bigPng.length;
+  bigPixels += big.width * big.height;
   rows.push({
     ...s, g, pic, fill, piecesPx, fit, anchor, face, eye, mouth, frame,
     scale, trueScale, mapScale, insetScale: inset ? mapScale : null, width: 2 * pic.width, height: 2 * pic.height,
@@ -275,4 +308,5 @@ writeFileSync(join(outDir, 'build.json'), JSON.stringify(rows.map((r) => ({
   coverage: r.fit.coverage, excess: r.fit.excess, scale: r.scale, mapx: r.mapx, mapy: r.mapy,
 }))));
 export { rows, layout };
+console.log(`geo: large state pictures ${(bigBytes / 1024).toFixed(0)} KiB on disk, ${(bigPixels / 1e6).toFixed(2)} Mpx (${((bigPixels * 4) / 2 ** 20).toFixed(1)} MiB as RGBA)`);
 console.log(`geo: 50 states in ${((Date.now() - t0) / 1000).toFixed(1)} s`);

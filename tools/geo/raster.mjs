@@ -3,8 +3,10 @@
 // boundary as polygons, distances to the shape, and filling convex pieces for scoring.
 import { Resvg } from '@resvg/resvg-js';
 
-export function renderSvg(svg) {
-  const img = new Resvg(svg, { fitTo: { mode: 'original' }, font: { loadSystemFonts: false } }).render();
+// At its own size, or `zoom` times it.
+export function renderSvg(svg, zoom = 1) {
+  const fitTo = zoom === 1 ? { mode: 'original' } : { mode: 'zoom', value: zoom };
+  const img = new Resvg(svg, { fitTo, font: { loadSystemFonts: false } }).render();
   return { width: img.width, height: img.height, pixels: img.pixels, png: img.asPng() };
 }
 

@@ -221,4 +221,29 @@ TEST(ArtAssetsFaces, WanderingPupilsStayOnTheEyeWhites) {
   }
 }
 
+// The logo stands free on the main menu: below its plaque, "UP!" and its stars keep a margin
+// from the picture's edges in every variant, so no outline is cut off straight.
+TEST(ArtAssetsLogo, NothingBelowThePlaqueTouchesTheEdges) {
+  const ArtPicture& logo = Find("Logo");
+  const Section& section = FindSection(logo, "logo");
+  constexpr double kBelowPlaque = 170;  // section rows (y down) under the plaque
+  constexpr double kMargin = 3;
+  for (const Variant& v : VariantsOf(logo)) {
+    SCOPED_TRACE(std::string("Logo") + v.postfix);
+    Surface s = LoadRgba("Logo" + v.postfix);
+    ASSERT_TRUE(s) << IMG_GetError();
+    const int top = s->h - static_cast<int>(std::lround(section.h * v.scale));
+    const int firstRow = top + static_cast<int>(kBelowPlaque * v.scale);
+    const int margin = static_cast<int>(std::ceil(kMargin * v.scale));
+    int touching = 0;
+    for (int y = firstRow; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) {
+        const bool atEdge = x < margin || x >= s->w - margin || y >= s->h - margin;
+        if (atEdge && AlphaAt(s.get(), x, y) >= 32) ++touching;
+      }
+    }
+    EXPECT_EQ(touching, 0) << "pixels of art at the side or bottom edge under the plaque";
+  }
+}
+
 }  // namespace

@@ -202,10 +202,30 @@ TEST_F(GlobalTest, TapInBoxIsStrictlyInside) {
   for (const Case& c : cases) EXPECT_EQ(global::TapInBox(c.x, c.y, 100, 200, 40, 20), c.inside) << c.x << "," << c.y;
 }
 
+// The large state pictures are used on game areas taller than 1400 pixels, whatever the width
+// (a letterboxed monitor, a tall phone), and nowhere else.
+TEST_F(GlobalTest, TheStatePictureSetFollowsTheGameAreaHeight) {
+  struct Case {
+    int w, h;
+    bool large;
+  };
+  const Case cases[] = {{768, 1024, false}, {1366, 768, false}, {480, 800, false}, {1050, 1400, false},
+                        {1051, 1401, true}, {2560, 1440, true}, {1080, 2340, true}, {3840, 2160, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    UseScreen(c.w, c.h);
+    EXPECT_EQ(global::LargeStatePictures(), c.large);
+    EXPECT_FLOAT_EQ(global::StatePictureDensity(), c.large ? 2.0f : 1.0f);
+    EXPECT_EQ(global::StateFileName("West Virginia"), c.large ? "WestVirginia" : "WestVirginiaLowRes");
+  }
+}
+
 TEST_F(GlobalTest, PictureNamesOfStatesAndFlags) {
   EXPECT_EQ(global::StateFileName("New York"), "NewYorkLowRes");
   EXPECT_EQ(global::StateFileName("District of  Columbia "), "DistrictofColumbiaLowRes");
   EXPECT_EQ(global::StateFileName("Utah"), "UtahLowRes");
+  EXPECT_EQ(global::StateFileName("New York", true), "NewYork");
+  EXPECT_EQ(global::StateFileName("New York", false), "NewYorkLowRes");
   struct Case {
     const char* abbrev;
     bool obscure;

@@ -138,23 +138,28 @@ TEST_F(TavSpriteTest, OneImagePixelCoversOneGamePixelTimesScaleFactorAndScale) {
   struct Case {
     int screenH;
     const char* file;
-    float scaleFactor, scale, pivotX, pivotY, x, y;
+    float density, scaleFactor, scale, pivotX, pivotY, x, y;
     float left, bottom, right, top;  // game pixels
   };
   const Case cases[] = {
-      {1024, "Thing", 1, 1, 0.5f, 0.5f, 400, 500, 250, 470, 550, 530},
-      {1024, "Thing", 1, 2, 0, 0, 100, 100, 100, 100, 700, 220},
-      {1024, "Thing", 1, 1, 1, 1, 400, 500, 100, 440, 400, 500},
+      {1024, "Thing", 1, 1, 1, 0.5f, 0.5f, 400, 500, 250, 470, 550, 530},
+      {1024, "Thing", 1, 1, 2, 0, 0, 100, 100, 100, 100, 700, 220},
+      {1024, "Thing", 1, 1, 1, 1, 1, 400, 500, 100, 440, 400, 500},
       // The HiRes variant at ScaleFactor 0.5 covers what the normal picture covers.
-      {2048, "ThingHiRes", 0.5f, 1, 0.5f, 0.5f, 400, 500, 300, 450, 500, 550},
-      {512, "ThingLowRes", 2, 1, 0, 1, 10, 300, 10, 100, 410, 300},
-      {800, "Square", 1, 1.5f, 0.25f, 0.75f, 50, 50, 42.5f, 27.5f, 72.5f, 57.5f},
+      {2048, "ThingHiRes", 1, 0.5f, 1, 0.5f, 0.5f, 400, 500, 300, 450, 500, 550},
+      {512, "ThingLowRes", 1, 2, 1, 0, 1, 10, 300, 10, 100, 410, 300},
+      {800, "Square", 1, 1, 1.5f, 0.25f, 0.75f, 50, 50, 42.5f, 27.5f, 72.5f, 57.5f},
+      // Twice the pixels at density 2 covers what the LowRes picture covers at scale 1, and
+      // its sizes are game pixels (as the large state pictures are drawn).
+      {1440, "ThingHiRes", 2, 1, 1, 0.5f, 0.5f, 400, 500, 300, 450, 500, 550},
+      {1440, "ThingHiRes", 2, 1, 1.5f, 0, 1, 10, 300, 10, 150, 310, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " on a screen " + std::to_string(c.screenH) + " high");
     engine->GetDevice().SetScreenSize(c.screenH * 3 / 4, c.screenH);
     TavSprite* s = NewObject<TavSprite>("Test: Sprite");
     s->SetOffset(c.pivotX, c.pivotY);
+    s->PixelDensity = c.density;
     s->Set(c.file);
     root->AddChild(s, 10, true);
     s->ScaleFactor = c.scaleFactor;
@@ -162,8 +167,8 @@ TEST_F(TavSpriteTest, OneImagePixelCoversOneGamePixelTimesScaleFactorAndScale) {
     s->SetXY(c.x, c.y);
     const float ptu = global::PixelsToUnits();
     const platform::Vec3 ls = s->PictureObject()->LocalScale();
-    EXPECT_NEAR(ls.x, 100 / ptu, 1e-5f);
-    EXPECT_NEAR(ls.y, 100 / ptu, 1e-5f);
+    EXPECT_NEAR(ls.x, 100 / ptu / c.density, 1e-5f);
+    EXPECT_NEAR(ls.y, 100 / ptu / c.density, 1e-5f);
     EXPECT_FLOAT_EQ(s->FullWidth(), s->RealWidth * c.scaleFactor);
     EXPECT_FLOAT_EQ(s->CurrWidth(), s->RealWidth * c.scaleFactor * c.scale);
     EXPECT_FLOAT_EQ(s->CurrHeight(), s->RealHeight * c.scaleFactor * c.scale);

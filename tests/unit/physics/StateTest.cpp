@@ -149,6 +149,73 @@ TEST_F(StateTest, TheRecordSetsSizesAnchorAndThePicture) {
   EXPECT_NEAR(off.y, s->CurrHeight() * 0.25f, 1e-3);
 }
 
+// Above 1400 pixels of height the large picture is loaded; drawn at half its pixels it covers
+// the LowRes picture's place exactly, and the face and the colliders stay where they were.
+TEST_F(StateTest, OnATallGameAreaTheLargePictureCoversTheSamePlace) {
+  struct Drawn {
+    std::string picture;
+    int textureWidth = 0;
+    float fullWidth = 0, fullHeight = 0;
+    std::vector<platform::Vec2> corners, face, collider;  // game pixels from the state's place
+  };
+  auto draw = [&](int id) {
+    ::State* s = Loose(id);
+    s->SetXYRot(300, 400, 0);
+    Frames(1);
+    Drawn d;
+    TavSprite* body = s->mcBody.Get();
+    d.picture = body->oTexture ? body->oTexture->Name() : "";
+    d.textureWidth = body->oTexture ? body->oTexture->Width() : 0;
+    d.fullWidth = s->FullWidth();
+    d.fullHeight = s->FullHeight();
+    const platform::Vec2 at = s->GamePosition();
+    platform::ViewTransform view;
+    view.scale = Ptu();
+    view.screenHeight = 0;  // y comes out negated
+    std::vector<platform::Vertex> v;
+    std::vector<int> idx;
+    body->oSpriteRenderer->Emit(view, v, idx);
+    for (const auto& c : v) d.corners.push_back({c.x - at.x, -c.y - at.y});
+    for (TavObject* part : {static_cast<TavObject*>(s->mcEyes.Get()), static_cast<TavObject*>(s->mcMouth.Get())}) {
+      const platform::Vec2 g = part->GamePosition();
+      d.face.push_back({g.x - at.x, g.y - at.y});
+    }
+    s->AddStatePhysics(false);
+    for (auto* c : s->GameObject()->GetComponents<platform::PolygonCollider>())
+      for (int i = 0; i < c->PathCount(); ++i)
+        for (const platform::Vec2& q : c->Path(i)) d.collider.push_back({q.x * Ptu(), q.y * Ptu()});
+    return d;
+  };
+  for (int id : {2, 6, 11, 39}) {
+    game.Engine().GetDevice().SetScreenSize(768, 1024);
+    const Drawn low = draw(id);
+    game.Engine().GetDevice().SetScreenSize(2560, 1440);
+    const Drawn big = draw(id);
+    SCOPED_TRACE(low.picture);
+    EXPECT_EQ(low.picture.size() > 6 ? low.picture.substr(low.picture.size() - 6) : "", "LowRes");
+    EXPECT_EQ(big.picture + "LowRes", low.picture);
+    EXPECT_EQ(big.textureWidth, 2 * low.textureWidth);
+    EXPECT_FLOAT_EQ(big.fullWidth, low.fullWidth);
+    EXPECT_FLOAT_EQ(big.fullHeight, low.fullHeight);
+    for (const auto* pair : {&low, &big}) EXPECT_EQ(pair->corners.size(), 4u);
+    ASSERT_EQ(big.corners.size(), low.corners.size());
+    for (std::size_t i = 0; i < low.corners.size(); ++i) {
+      EXPECT_NEAR(big.corners[i].x, low.corners[i].x, 0.01f) << "corner " << i;
+      EXPECT_NEAR(big.corners[i].y, low.corners[i].y, 0.01f) << "corner " << i;
+    }
+    ASSERT_EQ(big.face.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(big.face[i].x, low.face[i].x, 0.01f) << (i ? "mouth" : "eyes");
+      EXPECT_NEAR(big.face[i].y, low.face[i].y, 0.01f) << (i ? "mouth" : "eyes");
+    }
+    ASSERT_EQ(big.collider.size(), low.collider.size());
+    for (std::size_t i = 0; i < low.collider.size(); ++i) {
+      EXPECT_NEAR(big.collider[i].x, low.collider[i].x, 0.01f);
+      EXPECT_NEAR(big.collider[i].y, low.collider[i].y, 0.01f);
+    }
+  }
+}
+
 TEST_F(StateTest, FacePartsSitAtTheirDistanceAndAngleFromTheAnchor) {
   struct Case {
     std::string eyes, mouth;

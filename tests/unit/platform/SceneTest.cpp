@@ -68,6 +68,39 @@ TEST_F(SceneTest, WorldTransformsFollowTheParentChain) {
   ExpectNear(child->LossyScale(), {2, 2, 1});
 }
 
+// An upright child rides on its turning parent (position and scale) but keeps its own
+// rotation in the world, and its own children follow it.
+TEST_F(SceneTest, AnUprightChildFollowsItsParentButNotItsTurning) {
+  SceneObject* parent = scene().CreateObject("parent");
+  SceneObject* child = scene().CreateObject("child");
+  SceneObject* grandchild = scene().CreateObject("grandchild");
+  child->SetParent(parent, false);
+  grandchild->SetParent(child, false);
+  child->SetKeepUpright(true);
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalScale({2, 2, 1});
+  child->SetLocalPosition({1, 0, 0});
+  grandchild->SetLocalPosition({0, 1, 0});
+  for (const float turn : {0.0f, 37.0f, 90.0f, 181.0f, -64.0f}) {
+    SCOPED_TRACE(turn);
+    parent->SetLocalEulerAngles({0, 0, turn});
+    const float r = turn * 3.14159265f / 180.0f;
+    ExpectNear(child->WorldPosition(), {10 + 2 * std::cos(r), 2 * std::sin(r), 0});
+    EXPECT_NEAR(AngleDiff(child->WorldEulerAngles().z, 0), 0, 1e-3);
+    ExpectNear(child->LossyScale(), {2, 2, 1});
+    // Straight above the child, whatever the parent's turn.
+    ExpectNear(grandchild->WorldPosition(), child->WorldPosition() + Vec3{0, 2, 0});
+  }
+  // Its own rotation is its rotation in the world.
+  child->SetLocalEulerAngles({0, 0, 15});
+  EXPECT_NEAR(AngleDiff(child->WorldEulerAngles().z, 15), 0, 1e-3);
+  child->SetWorldEulerAngles({0, 0, 0});
+  EXPECT_NEAR(AngleDiff(child->WorldEulerAngles().z, 0), 0, 1e-3);
+  // Upright again off: it turns with the parent.
+  child->SetKeepUpright(false);
+  EXPECT_NEAR(AngleDiff(child->WorldEulerAngles().z, -64), 0, 1e-3);
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
   // A table of parent placements: translation, full 3D rotation and non-uniform scale.
   struct Case { Vec3 pos, euler, scale; };

@@ -91,7 +91,28 @@ function speakerGlyph(doc, w, h) {
   return s;
 }
 
+// The keys of the on-screen keyboard of the new-player screen: square glossy plates for the
+// letters, wide ones for the space bar and "Done", and Backspace with a white arrow that
+// points back, the mark every phone keyboard uses.
+function backspaceKey(doc, w, h) {
+  let s = buttonPlate(doc, w, h, P.blue, { r: 18 });
+  const cy = (h - 6) / 2 + 1;
+  const cx = w / 2;
+  const hh = h * 0.2;
+  const tag = roundPoly([[cx - hh * 2.2, cy], [cx - hh, cy - hh], [cx + hh * 1.8, cy - hh], [cx + hh * 1.8, cy + hh], [cx - hh, cy + hh]], 4);
+  s += `<path d="${tag}" fill="${P.ink}" stroke="${P.ink}" stroke-width="7" stroke-linejoin="round"/>`;
+  s += `<path d="${tag}" fill="#ffffff"/>`;
+  const x0 = cx + hh * 0.4;
+  const r = hh * 0.5;
+  s += `<path d="M ${f(x0 - r)} ${f(cy - r)} L ${f(x0 + r)} ${f(cy + r)} M ${f(x0 + r)} ${f(cy - r)} L ${f(x0 - r)} ${f(cy + r)}" stroke="${P.blue.plate}" stroke-width="5" stroke-linecap="round"/>`;
+  return s;
+}
+
 export const buttons = {
+  KeyboardKey: (doc, e) => buttonPlate(doc, ...e.size, P.blue, { r: 18 }),
+  KeyboardKeyWide: (doc, e) => buttonPlate(doc, ...e.size, P.blue, { r: 18 }),
+  KeyboardKeyDone: (doc, e) => buttonPlate(doc, ...e.size, P.green, { r: 18 }),
+  KeyboardKeyBack: (doc, e) => backspaceKey(doc, ...e.size),
   ButtonSpeaker: (doc, e) => iconDisc(doc, ...e.size, P.orange) + speakerGlyph(doc, ...e.size),
   ButtonMain: (doc, e) => buttonPlate(doc, ...e.size, buttonRamps.ButtonMain),
   ButtonMain2: (doc, e) => buttonPlate(doc, ...e.size, buttonRamps.ButtonMain2),

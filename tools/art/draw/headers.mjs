@@ -79,13 +79,15 @@ function logo(doc, [w, h]) {
   const sx = 392 / word.width;
   const sy = 98 / word.capHeight;
   s += `<g transform="translate(${f(w / 2 - (word.width * sx) / 2 + 1)} ${f(top + 79)}) scale(${f(sx)} ${f(sy)})">${word.svg}</g>`;
-  // "UP!" in red with a white rim, a little tilted, with stars either side.
+  // "UP!" in red with a white rim, a little tilted, with stars either side. It is sized and
+  // placed so that its outline, rim and shadow end a few pixels above the picture's bottom
+  // edge even where the tilt lowers the "U" most.
   const up = fancyText(doc, 'UP!', {
-    face: 'display', size: 150, x: 0, y: 0, spacing: 2, fillTop: P.red.light, fillBottom: P.red.dark,
+    face: 'display', size: 138, x: 0, y: 0, spacing: 2, fillTop: P.red.light, fillBottom: P.red.dark,
     out: 5, rim: 6, gloss: 0.35, shadowDy: 5,
     perLetter: (i) => ({ rot: [-4, 3, 8][i], dy: [3, -3, -6][i] }),
   });
-  s += `<g transform="translate(${f(w / 2 + 8)} ${f(top + 228)}) rotate(-4)">${up.svg}</g>`;
+  s += `<g transform="translate(${f(w / 2 + 8)} ${f(top + 220)}) rotate(-4)">${up.svg}</g>`;
   s += shape(doc, star(92, top + 214, 34, 15), P.blue, { fill: doc.linear([[0, '#ffffff'], [1, P.sky.base]]), out: 4, rim: 0, gloss: 0 });
   s += shape(doc, star(384, top + 238, 30, 13), P.red, { out: 4, rim: 0, gloss: 0.35 });
   s += shape(doc, star(128, top + 268, 17, 7.5), P.red, { out: 3, rim: 0, gloss: 0.35 });

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/TextureAtlas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "platform/TextureImpl.h"
+
+namespace platform {
+namespace {
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The part of a picture worth keeping: the pixels that are not fully clear, one more pixel
+// around them, inside the picture.
+Box KeptBox(const SDL_Surface* s) {
+  int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != 0) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = y;
+      }
+  }
+  if (maxX < 0) return {0, 0, 1, 1};  // a clear picture: one clear pixel stands for it
+  minX = std::max(0, minX - 1);
+  minY = std::max(0, minY - 1);
+  maxX = std::min(s->w - 1, maxX + 1);
+  maxY = std::min(s->h - 1, maxY + 1);
+  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+// Copies the kept part of a picture to (ax, ay) in the atlas with its edge pixels repeated once
+// around it.
+void CopyWithEdge(const SDL_Surface* from, const Box& kept, SDL_Surface* to, int ax, int ay) {
+  for (int r = -1; r <= kept.h; ++r) {
+    const int sy = kept.y + std::clamp(r, 0, kept.h - 1);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
+                                                             static_cast<std::size_t>(sy) * from->pitch);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to->pixels) +
+                                                 static_cast<std::size_t>(ay + r) * to->pitch);
+    dst[ax - 1] = src[kept.x];
+    std::memcpy(dst + ax, src + kept.x, static_cast<std::size_t>(kept.w) * 4);
+    dst[ax + kept.w] = src[kept.x + kept.w - 1];
+  }
+}
+
+struct Spot {
+  int x = 0, y = 0;
+  bool placed = false;
+};
+
+// Shelf packing of cells (tallest first) into rows of the given width; the height used.
+int PackShelves(const std::vector<Box>& cells, const std::vector<std::size_t>& order, int width,
+                std::vector<Spot>& spots) {
+  spots.assign(cells.size(), {});
+  int shelfY = 0, shelfH = 0, x = 0;
+  for (std::size_t i : order) {
+    const Box& c = cells[i];
+    if (c.w > width) continue;
+    if (x + c.w > width) {
+      shelfY += shelfH;
+      shelfH = 0;
+      x = 0;
+    }
+    if (shelfY + c.h > TextureAtlas::kMaxSide) continue;
+    spots[i] = {x, shelfY, true};
+    x += c.w;
+    shelfH = std::max(shelfH, c.h);
+  }
+  return shelfY + shelfH;
+}
+
+// What an atlas needs to be drawn again from its pictures' files.
+struct Source {
+  std::string file;
+  Box kept;
+  int ax, ay;
+};
+
+}  // namespace
+
+std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Texture>>& pictures,
+                                            const std::string& name) {
+  std::vector<std::shared_ptr<Texture>> chosen;
+  std::vector<SDL_Surface*> pixels;
+  std::vector<Box> kept, cells;
+  for (const auto& p : pictures) {
+    if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
+    SDL_Surface* s = p->GetImpl()->Pixels();
+    if (!s || p->GetImpl()->alpha) continue;
+    chosen.push_back(p);
+    pixels.push_back(s);
+    kept.push_back(KeptBox(s));
+    cells.push_back({0, 0, kept.back().w + 2, kept.back().h + 2});
+  }
+  std::vector<std::size_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cells[a].h > cells[b].h; });
+  // Of the power-of-two widths, the one that places the most pictures in the least area.
+  std::vector<Spot> spots, best;
+  int bestW = 0, bestH = 0;
+  std::size_t bestCount = 0;
+  for (int w = 256; w <= kMaxSide; w *= 2) {
+    const int h = PackShelves(cells, order, w, spots);
+    const std::size_t count = static_cast<std::size_t>(std::count_if(spots.begin(), spots.end(), [](const Spot& s) { return s.placed; }));
+    if (count > bestCount || (count == bestCount && static_cast<long>(w) * h < static_cast<long>(bestW) * bestH)) {
+      best = spots;
+      bestW = w;
+      bestH = h;
+      bestCount = count;
+    }
+  }
+  if (bestCount < 2) return nullptr;
+  SDL_Surface* atlasPixels = SDL_CreateRGBSurfaceWithFormat(0, bestW, bestH, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!atlasPixels) return nullptr;
+  std::memset(atlasPixels->pixels, 0, static_cast<std::size_t>(atlasPixels->pitch) * bestH);
+  std::vector<Source> sources;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!best[i].placed) continue;
+    CopyWithEdge(pixels[i], kept[i], atlasPixels, best[i].x + 1, best[i].y + 1);
+    sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
+  }
+  std::shared_ptr<Texture> atlas = TextureFactory::Make(atlasPixels, name);
+  // Once on the renderer the atlas lets its pixels go, as its pictures do, when every picture
+  // can be read again from its file.
+  const bool fromFiles = std::all_of(sources.begin(), sources.end(), [](const Source& s) { return !s.file.empty(); });
+  if (fromFiles)
+    atlas->GetImpl()->remake = [sources, bestW, bestH]() -> SDL_Surface* {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bestW, bestH, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!s) return nullptr;
+      std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * bestH);
+      for (const Source& src : sources) {
+        auto picture = Texture::LoadPng(src.file);
+        if (!picture) continue;
+        const SDL_Surface* from = picture->GetImpl()->Pixels();
+        if (from && from->w >= src.kept.x + src.kept.w && from->h >= src.kept.y + src.kept.h)
+          CopyWithEdge(from, src.kept, s, src.ax, src.ay);
+      }
+      return s;
+    };
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!best[i].placed) continue;
+    Texture& t = *chosen[i];
+    t.place_ = {atlas, kept[i].x, kept[i].y, kept[i].w, kept[i].h, best[i].x + 1, best[i].y + 1};
+    // The picture's pixels now live in the atlas; its own copies go (read again from the file
+    // when asked for).
+    Texture::Impl* impl = t.GetImpl();
+    if (!impl->file.empty() && impl->surface) {
+      SDL_FreeSurface(impl->surface);
+      impl->surface = nullptr;
+    }
+    if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
+    impl->gpu = nullptr;
+    impl->gpuOwner = nullptr;
+  }
+  return atlas;
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The shared atlas of the resource cache: pictures asked for together share one atlas while
+// someone holds it, stay loaded for as long, and go with it; pictures that cannot go into an
+// atlas are left as they are.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/Texture.h"
+#include "platform/TextureAtlas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Texture;
+
+class SharedAtlasTest : public ::testing::Test {
+ protected:
+  SharedAtlasTest() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("fiftyup-atlas-" + std::to_string(rd()));
+    fs::create_directories(dir / "images");
+    for (const auto& [name, w, h] : {std::tuple{"A", 30, 20}, {"B", 12, 40}, {"C", 64, 8}}) {
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 180);
+      Texture::FromRgba(w, h, rgba.data())->SavePng((dir / "images" / (std::string(name) + ".png")).string());
+    }
+  }
+  ~SharedAtlasTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+TEST_F(SharedAtlasTest, PicturesShareOneAtlasWhileItIsHeld) {
+  platform::Resources res(dir.string());
+  auto shared = res.ShareAtlas("Test", {"A", "B", "C", "Missing"});
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->pictures.size(), 3u) << "a missing picture is left out";
+  for (const char* name : {"A", "B", "C"}) {
+    auto t = res.LoadTexture(name);
+    ASSERT_TRUE(t->Place()) << name;
+    EXPECT_EQ(t->Place()->atlas, shared->atlas) << name;
+    EXPECT_EQ(t->DrawSource(), shared->atlas.get()) << name;
+  }
+  EXPECT_EQ(res.LoadTexture("A")->Width(), 30) << "a picture keeps its own size";
+  EXPECT_EQ(res.LoadTexture("A")->PixelRgba(3, 3), 0xB4B4B4B4u) << "and its own pixels";
+
+  res.UnloadUnused();
+  EXPECT_EQ(res.CachedTextureCount(), 3u) << "held: nothing is unloaded";
+  EXPECT_EQ(res.ShareAtlas("Test", {"A", "B", "C", "Missing"}), shared) << "asked again while held: the same";
+
+  std::weak_ptr<Texture> atlas = shared->atlas;
+  shared.reset();
+  res.UnloadUnused();
+  EXPECT_EQ(res.CachedTextureCount(), 0u);
+  EXPECT_TRUE(atlas.expired()) << "the atlas goes with its pictures";
+
+  // Asked for again, the pictures load and share a new atlas.
+  auto again = res.ShareAtlas("Test", {"A", "C"});
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(res.LoadTexture("C")->Place()->atlas, again->atlas);
+  EXPECT_EQ(res.LoadTexture("B")->Place(), nullptr) << "not asked for: on its own";
+}
+
+TEST(TextureAtlasPack, OnlyPicturesWithColourPixelsAreTakenAndNothingOverlaps) {
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int i = 0; i < 12; ++i) {
+    const int w = 20 + 37 * i % 90, h = 15 + 53 * i % 70;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, static_cast<std::uint8_t>(10 + i));
+    pictures.push_back(Texture::FromRgba(w, h, rgba.data(), "P" + std::to_string(i)));
+  }
+  auto glyphs = Texture::FromAlpha(4, 4, std::make_shared<const std::vector<std::uint8_t>>(16, 255));
+  pictures.push_back(glyphs);
+  auto atlas = platform::TextureAtlas::Pack(pictures, "Test");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(glyphs->Place(), nullptr) << "a one-channel picture stays as it is";
+  long long area = 0;
+  for (std::size_t i = 0; i + 1 < pictures.size(); ++i) {
+    const Texture::AtlasPlace* a = pictures[i]->Place();
+    ASSERT_NE(a, nullptr) << i;
+    area += static_cast<long long>(pictures[i]->Width()) * pictures[i]->Height();
+    // Each part with its repeated edge lies inside the atlas and apart from every other.
+    EXPECT_GE(a->atlasX, 1);
+    EXPECT_GE(a->atlasY, 1);
+    EXPECT_LE(a->atlasX + a->keptWidth + 1, atlas->Width());
+    EXPECT_LE(a->atlasY + a->keptHeight + 1, atlas->Height());
+    for (std::size_t j = 0; j < i; ++j) {
+      const Texture::AtlasPlace* b = pictures[j]->Place();
+      const bool apart = a->atlasX + a->keptWidth + 1 <= b->atlasX - 1 || b->atlasX + b->keptWidth + 1 <= a->atlasX - 1 ||
+                         a->atlasY + a->keptHeight + 1 <= b->atlasY - 1 || b->atlasY + b->keptHeight + 1 <= a->atlasY - 1;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+    EXPECT_EQ(atlas->PixelRgba(a->atlasX + 2, a->atlasY + 2), pictures[i]->PixelRgba(2, 2)) << i;
+  }
+  EXPECT_LT(area, static_cast<long long>(atlas->Width()) * atlas->Height() * 2) << "packed without much waste";
+}
+
+}  // namespace
