@@ -333,7 +333,8 @@ TEST(KeyboardPlayScenario, PuzzlerIsSolvedWithKeysAlone) {
 }
 
 // Pictures of the ring and the pointer where keys play (for looking at, beside the test
-// program in keyboard-gallery), at four screen sizes: the ring on the menu, over a state on
+// program in keyboard-gallery), at four screen sizes: the ring on the menu and on a row of
+// Create Player's wheel, over a state on
 // the pile, over a capital box, thick round a Puzzler piece in hand, and Map It's pointer.
 // The middle of each target the ring is on lies inside the game area (a capital box carried
 // to the edge by the gears may stick out a little, as the box itself does).
@@ -356,6 +357,13 @@ TEST(KeyboardPlayScenario, TheRingAndThePointerAtFourSizes) {
       ASSERT_TRUE(TabTo(game, "Learn"));
       inSight(game);
       EXPECT_TRUE(SaveShot(game, "keyboard-gallery", "menu-" + tag));
+      // On to a new player's wheel, the ring on a row of it.
+      game.Driver()->Command("NewScreen", "Create Player", "next", "1", "");
+      game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Create Player" && !game.Driver()->Transitioning; }, 400);
+      game.Step(120);
+      ASSERT_TRUE(TabTo(game, "Alaska"));
+      inSight(game);
+      EXPECT_TRUE(SaveShot(game, "keyboard-gallery", "create-player-" + tag));
     }
     {
       GameHarness game(HarnessOptions::Sized(size.first, size.second));

@@ -85,7 +85,8 @@ TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
       {"Edit Players", {"1", "Back"}},
       {"Choose Questions", {"1", "2", "3", "4", "5", "6", "7", "8", "Cancel"}},
       {"My States", {"Play Game", "Main Menu"}},
-      {"Create Player", {"Name", "Cancel"}},
+      {"Create Player",
+       {"Name", "West Virginia", "Wisconsin", "Wyoming", "Alabama", "Alaska", "Arizona", "Arkansas", "Cancel"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -294,6 +295,44 @@ TEST(KeyboardScenario, TheNameFieldKeepsItsKeys) {
   game.Step();
   Keys(game, {"Return"});
   EXPECT_EQ(screen->sPlayerName, "ANNY");
+}
+
+// A new player made with keys alone: the name typed into the field, the ring down the wheel
+// (Return on the bottom row turns the wheel on, as a tap there does) to a state, then Save.
+TEST(KeyboardScenario, ANewPlayerIsMadeWithKeysAlone) {
+  GameHarness game(OnScreen("Main Menu"));
+  game.Step();
+  game.Driver()->Command("NewScreen", "Profile Choose", "next", "", "");
+  game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Profile Choose" && !game.Driver()->Transitioning; }, 400);
+  game.Step(60);
+  ASSERT_TRUE(TabTo(game, "1"));
+  Keys(game, {"Return"}, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Create Player" && !game.Driver()->Transitioning; }, 400));
+  game.Step(120);
+  auto* screen = dynamic_cast<CreatePlayer*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(screen, nullptr);
+  platform::Input& input = game.Engine().GetInput();
+  ASSERT_TRUE(TabTo(game, "Name"));
+  Keys(game, {"Return"});
+  ASSERT_TRUE(input.TextInputActive());
+  input.TextTyped("IVY");
+  game.Step();
+  Keys(game, {"Return"});
+  ASSERT_EQ(screen->sPlayerName, "IVY");
+  ASSERT_TRUE(TabTo(game, "Alabama"));
+  // Down the wheel to its bottom row; each press there turns the wheel two rows on.
+  for (int i = 0; i < 8 && Focus(game)->Focused().name != "Colorado"; ++i) {
+    Keys(game, {"Down"}, 1);
+    if (Focus(game)->Focused().name == "Arkansas") Keys(game, {"Return"}, 60);
+  }
+  ASSERT_TRUE(TabTo(game, "Colorado"));
+  Keys(game, {"Return"}, 60);
+  EXPECT_EQ(screen->StateSelected, 5) << "Colorado, the sixth state";
+  EXPECT_EQ(Focus(game)->Focused().name, "Colorado") << "the ring stays on it as it turns to the centre";
+  ASSERT_TRUE(TabTo(game, "Save"));
+  Keys(game, {"Return"}, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "My States"; }, 400));
+  EXPECT_EQ(game.Driver()->Command("NameFromProfileNumber", "1", "", "", ""), "IVY");
 }
 
 // The grown-ups' gate by keys: Return holds "Progress" down; another key before the gate's
