@@ -59,25 +59,32 @@ struct Spot {
   bool placed = false;
 };
 
-// Shelf packing of cells (tallest first) into rows of the given width; the height used.
+// Shelf packing of cells, tallest first, into rows of the given width: each cell goes on the
+// first shelf with room left for it (every shelf is as tall as its first cell, so it fits), or
+// opens a new shelf. The height used.
 int PackShelves(const std::vector<Box>& cells, const std::vector<std::size_t>& order, int width,
                 std::vector<Spot>& spots) {
+  struct Shelf {
+    int y, h, x;
+  };
+  std::vector<Shelf> shelves;
   spots.assign(cells.size(), {});
-  int shelfY = 0, shelfH = 0, x = 0;
+  int used = 0;
   for (std::size_t i : order) {
     const Box& c = cells[i];
     if (c.w > width) continue;
-    if (x + c.w > width) {
-      shelfY += shelfH;
-      shelfH = 0;
-      x = 0;
+    auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                              [&](const Shelf& s) { return s.x + c.w <= width && c.h <= s.h; });
+    if (shelf == shelves.end()) {
+      if (used + c.h > TextureAtlas::kMaxSide) continue;
+      shelves.push_back({used, c.h, 0});
+      used += c.h;
+      shelf = shelves.end() - 1;
     }
-    if (shelfY + c.h > TextureAtlas::kMaxSide) continue;
-    spots[i] = {x, shelfY, true};
-    x += c.w;
-    shelfH = std::max(shelfH, c.h);
+    spots[i] = {shelf->x, shelf->y, true};
+    shelf->x += c.w;
   }
-  return shelfY + shelfH;
+  return used;
 }
 
 // What an atlas needs to be drawn again from its pictures' files.
@@ -106,11 +113,12 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
   std::vector<std::size_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cells[a].h > cells[b].h; });
-  // Of the power-of-two widths, the one that places the most pictures in the least area.
+  // Of the widths in steps of 32 pixels, the one that places the most pictures in the least
+  // area (shelves of pictures twice the usual size waste too much on power-of-two widths).
   std::vector<Spot> spots, best;
   int bestW = 0, bestH = 0;
   std::size_t bestCount = 0;
-  for (int w = 256; w <= kMaxSide; w *= 2) {
+  for (int w = 256; w <= kMaxSide; w += 32) {
     const int h = PackShelves(cells, order, w, spots);
     const std::size_t count = static_cast<std::size_t>(std::count_if(spots.begin(), spots.end(), [](const Spot& s) { return s.placed; }));
     if (count > bestCount || (count == bestCount && static_cast<long>(w) * h < static_cast<long>(bestW) * bestH)) {
