@@ -4,7 +4,8 @@
 // and the level are chosen with the ring, Map It is played with the pointer, Pile Up and
 // Capital Drop with the ring over the falling states and capital boxes, and the Puzzler by
 // taking pieces with Tab and carrying them with the arrows. The score, the clock and the
-// pieces are checked on the way, the result display at the end, and the way out by keys.
+// pieces are checked on the way, the result display at the end, and the way out by keys;
+// each game is also opened from My States and left during play by keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -417,5 +418,59 @@ TEST(KeyboardPlayScenario, TheRingAndThePointerAtFourSizes) {
       EXPECT_TRUE(Focus(game)->PointerShown());
       EXPECT_TRUE(SaveShot(game, "keyboard-gallery", "map-it-" + tag));
     }
+  }
+}
+
+// The four bonus games are opened from My States with keys (Tab to the game's button, Return)
+// and left during play with keys: Escape asks, Tab to "Yes", Return, back on My States.
+TEST(KeyboardPlayScenario, EachBonusGameIsOpenedFromMyStatesAndLeftByKeys) {
+  const struct {
+    const char* screen;
+    const char* noInstructions;
+  } games[] = {{"Map It", "DontShowInstructionsMapIt"},
+               {"Pile Up", "DontShowInstructionsPileUp"},
+               {"Puzzler", "DontShowInstructionsPuzzler"},
+               {"Capital Drop", "DontShowInstructionsCapitalDrop"}};
+  for (int i = 0; i < 4; ++i) {
+    const std::string screen = games[i].screen;
+    SCOPED_TRACE(screen);
+    GameHarness game(HarnessOptions::Sized(768, 1024));
+    game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Main Menu"; }, 400);
+    Main* driver = game.Driver();
+    driver->Command("SetCurrentProfile", "1", "", "", "");
+    driver->Command("SetPlayerName", "ROSA", "", "", "");
+    driver->Command("SetPlayerState", "43", "", "", "");
+    for (int id = 1; id <= 50; ++id) driver->Command("SetStateAchieved", std::to_string(id), "", "", "");
+    driver->Command(games[i].noInstructions, "", "", "", "");
+    ASSERT_TRUE(TabTo(game, "My States"));
+    Keys(game, {"Return"});
+    // The menu asks who is playing first.
+    ASSERT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "Profile Choose" && !driver->Transitioning; }, 400));
+    game.Step(60);
+    ASSERT_TRUE(TabTo(game, "1"));
+    Keys(game, {"Return"});
+    ASSERT_TRUE(game.StepUntil([&] { return OnScreen(game, "BonusGame" + std::to_string(i + 1)); }, 60 * 20))
+        << driver->CurrentScreenName << ": " << [&] {
+             std::string names;
+             for (const FocusTarget& t : KeyboardFocus::Targets(driver->CurrentScreen.Get())) names += t.name + " ";
+             return names;
+           }();
+    ASSERT_TRUE(TabTo(game, "BonusGame" + std::to_string(i + 1)));
+    Keys(game, {"Return"});
+    ASSERT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == screen && !driver->Transitioning; }, 400));
+    auto* bonus = dynamic_cast<BonusGame*>(driver->CurrentScreen.Get());
+    ASSERT_NE(bonus, nullptr);
+    if (i > 0) {  // the games with levels ask for one first
+      ASSERT_TRUE(game.StepUntil([&] { return bonus->ShowingDifficultyPopup && OnScreen(game, "Easy"); }, 300));
+      ASSERT_TRUE(TabTo(game, "Easy"));
+      Keys(game, {"Return"});
+      ASSERT_TRUE(game.StepUntil([&] { return !bonus->ShowingDifficultyPopup; }, 120));
+    }
+    game.Step(60 * 5);
+    Keys(game, {"Escape"}, 30);
+    ASSERT_TRUE(bonus->ShowingExitPopup);
+    ASSERT_TRUE(TabTo(game, "Yes"));
+    Keys(game, {"Return"});
+    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 400));
   }
 }
