@@ -135,6 +135,9 @@ class TavObject : public platform::Behaviour {
   // Whether, while it is shown, this object takes every touch of its screen (a popup, the
   // instructions): the keyboard then reaches only what is inside it.
   virtual bool TakesAllTouches() const { return false; }
+  // While shown and true, nothing on the screen can be pressed (an overlay fading away still
+  // takes the touches): the keyboard's ring offers nothing meanwhile.
+  virtual bool BlocksFocus() const { return false; }
   void Update() override;  // the per-frame step
   virtual void ClearTarget();
   virtual void AddTarget(const std::string& pTarget, bool pClear);

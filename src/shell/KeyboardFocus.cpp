@@ -21,12 +21,17 @@ constexpr float kPointerBand = 7;       // its yellow bars, at 1x
 
 bool Shown(TavObject* o) { return o->CurrVisible && o->VisibleFromParent; }
 
-void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup) {
-  if (!Shown(pObject)) return;
+void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup,
+             bool& pBlocked) {
+  if (!Shown(pObject) || pBlocked) return;
+  if (pObject->BlocksFocus()) {
+    pBlocked = true;
+    return;
+  }
   // A popup or the instructions over a screen take every key while they are up.
   const bool popup = pInPopup || pObject->TakesAllTouches();
   pObject->AddFocusTargets(popup ? pPopup : pAll);
-  for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup);
+  for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup, pBlocked);
 }
 
 // Reading order: rows from the top, left to right within a row.
@@ -61,7 +66,12 @@ TavObject* KeyboardFocus::Screen() const {
 
 std::vector<FocusTarget> KeyboardFocus::Targets(TavObject* pScreen, bool* pModal) {
   std::vector<FocusTarget> all, popup;
-  if (pScreen) Collect(pScreen, all, popup, false);
+  bool blocked = false;
+  if (pScreen) Collect(pScreen, all, popup, false, blocked);
+  if (blocked) {
+    if (pModal) *pModal = true;
+    return {};
+  }
   if (pModal) *pModal = !popup.empty();
   std::vector<FocusTarget>& out = popup.empty() ? all : popup;
   Sort(out);

@@ -474,3 +474,23 @@ TEST(KeyboardPlayScenario, EachBonusGameIsOpenedFromMyStatesAndLeftByKeys) {
     EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 400));
   }
 }
+
+// While the instructions fade away they still take every touch, so the ring offers nothing
+// (a press on the level question under them would be lost); once they are gone the ring is on
+// the level question and Return chooses at once.
+TEST(KeyboardPlayScenario, TheRingWaitsWhileTheInstructionsFadeAway) {
+  GameHarness game(HarnessOptions::Sized(768, 1024));
+  auto* pile = OpenForANewPlayer<BonusGamePile>(game, "Pile Up");
+  ASSERT_NE(pile, nullptr);
+  ASSERT_TRUE(TabTo(game, "OK"));
+  Keys(game, {"Return"});
+  ASSERT_TRUE(pile->ShowingInstructions) << "fading away";
+  EXPECT_TRUE(KeyboardFocus::Targets(pile).empty());
+  Keys(game, {"Tab"});
+  EXPECT_FALSE(Focus(game)->RingShown());
+  ASSERT_TRUE(game.StepUntil([&] { return !pile->ShowingInstructions; }, 120));
+  ASSERT_TRUE(game.StepUntil([&] { return OnScreen(game, "Easy"); }, 300));
+  ASSERT_TRUE(TabTo(game, "Easy"));
+  Keys(game, {"Return"});
+  EXPECT_TRUE(pile->DifficultySelected);
+}
