@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,6 +246,8 @@ TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
     }
     EXPECT_EQ(atlas.pictures.size(), 51u) << size << ": the 50 states and the sheet of faces";
     EXPECT_LE(static_cast<long long>(atlas.atlas->Width()) * atlas.atlas->Height(), pictures) << size;
+    std::printf("%s: %d batches for %d drawables; atlas %dx%d for pictures of %lld pixels\n", size.c_str(),
+                frame.render.batches, frame.render.drawables, atlas.atlas->Width(), atlas.atlas->Height(), pictures);
   }
 }
 
