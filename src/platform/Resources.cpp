@@ -45,6 +45,10 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   IMG_Init(IMG_INIT_PNG);
   for (const std::string& name : names) {
     if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
+    // A missing file is left to LoadTexture: a decode failing on a worker would leave SDL's
+    // error text for that thread behind, which nothing frees.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ImagePath(name), ec)) continue;
     pendingTextures_[name] = std::async(std::launch::async, [path = ImagePath(name)] { return Texture::LoadPng(path); });
   }
 }
