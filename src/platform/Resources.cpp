@@ -45,10 +45,13 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   IMG_Init(IMG_INIT_PNG);
   for (const std::string& name : names) {
     if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
+    // A missing file is left to LoadTexture, on this thread.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ImagePath(name), ec)) continue;
     pendingTextures_[name] = std::async(std::launch::async, [path = ImagePath(name)] {
       auto tex = Texture::LoadPng(path);
-      // A picture that fails leaves SDL's error text in this thread's storage, which only SDL's
-      // own threads free when they end.
+      // A picture that fails (a damaged file) leaves SDL's error text in this thread's storage,
+      // which only SDL's own threads free when they end.
       SDL_TLSCleanup();
       return tex;
     });
