@@ -123,11 +123,14 @@ of the game area. "FRAME back" presses the back key; "FRAME key NAME" presses a 
 name (Tab, Shift+Tab, Left, Right, Up, Down, Return, Space, Q, E, PageUp, PageDown, Backspace,
 a letter). Lines starting with # are comments.
 
-Keys: Tab and Shift+Tab or the arrow keys move the yellow focus ring, Return or Space presses
-what it is on. Holding a state in the stacking game: the arrow keys move it, Q and E (or PageUp
-and PageDown) turn it, Return drops it. In the bonus games and on the My States map the arrow
-keys move a pointer, Return taps under it and Space takes hold and lets go. Escape is the back
-key; F11 toggles full screen; M mutes and unmutes.
+Keys: Tab and Shift+Tab move the yellow focus ring in reading order, the arrow keys to the
+nearest button or box in their direction; Return or Space presses what it is on (a button
+for grown-ups is held down from that press to the next key). Holding a state in the stacking
+game: the arrow keys move it, Q and E (or PageUp and PageDown) turn it, Return drops it. In
+Pile Up and Capital Drop the ring goes over the states and capital boxes; in Puzzler Tab picks
+a piece, the arrow keys carry it and Return lets go. In Map It and on the My States map the
+arrow keys move a pointer, Return taps under it and Space takes hold and lets go. Escape is
+the back key; F11 toggles full screen; M mutes and unmutes.
 
 Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
 ~/.local/state/fifty-up/fifty-up.log) in a window. The rasterised fonts are kept in

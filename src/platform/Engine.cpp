@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/RendererImpl.h"
 #include "platform/Web.h"
+#include "platform/WindowSystem.h"
 
 namespace platform {
 namespace {
@@ -160,16 +161,17 @@ bool Engine::CreateWindowAndRenderer() {
     }
     fullscreen = fullscreen || g.fullscreen;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen is entered once the window exists, the same way F11 enters it, so that it works
+  // without a window manager too.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* win = SDL_CreateWindow(config_.windowTitle.c_str(), x, y, w, h, flags);
   if (!win) {
     Log(std::string("Engine: could not open a window: ") + SDL_GetError());
     return false;
   }
   window_ = win;
-  fullscreen_ = fullscreen;
   windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h, false};
+  if (fullscreen) SetFullscreen(true);
   if (!config_.windowIcon.empty()) {
     if (SDL_Surface* icon = IMG_Load(config_.windowIcon.c_str())) {
       SDL_SetWindowIcon(win, icon);
@@ -248,13 +250,42 @@ bool Engine::EnsureRenderer() {
 }
 
 void Engine::ToggleFullscreen() {
-  if (!window_) return;
+  if (!window_ || config_.headless) return;
+  SDL_Window* win = AsWindow(window_);
   if (!fullscreen_) {
-    SDL_GetWindowPosition(AsWindow(window_), &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(AsWindow(window_), &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(win, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(win, &windowed_.width, &windowed_.height);
   }
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(AsWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SetFullscreen(!fullscreen_);
+}
+
+void Engine::SetFullscreen(bool on) {
+  SDL_Window* win = AsWindow(window_);
+  fullscreen_ = on;
+  if (on && !WindowManagerPresent(win)) {
+    // Nobody would carry out the request (SDL would take the window for the display's size
+    // while it stays as it was): the window itself covers its display, without a frame.
+    SDL_Rect bounds{0, 0, windowed_.width, windowed_.height};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(win));
+    SDL_GetDisplayBounds(display, &bounds);
+    SDL_SetWindowBordered(win, SDL_FALSE);
+    SDL_SetWindowPosition(win, bounds.x, bounds.y);
+    SDL_SetWindowSize(win, bounds.w, bounds.h);
+    fullscreenByHand_ = true;
+  } else if (!on && fullscreenByHand_) {
+    SDL_SetWindowBordered(win, SDL_TRUE);
+    SDL_SetWindowSize(win, windowed_.width, windowed_.height);
+    if (windowed_.x || windowed_.y) SDL_SetWindowPosition(win, windowed_.x, windowed_.y);
+    else SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    fullscreenByHand_ = false;
+  } else {
+    SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  // The renderer fits the game's frame, with bars, into the size the window has now.
+  int w = 0, h = 0;
+  RealWindowSize(win, w, h);
+  Log(std::string("Engine: full screen ") + (on ? "on" : "off") + ", the window is " + std::to_string(w) + "x" +
+      std::to_string(h) + (fullscreenByHand_ ? " (made by hand: no window manager)" : ""));
 }
 
 std::optional<WindowGeometry> Engine::GetWindowGeometry() const {
@@ -319,10 +350,6 @@ void Engine::PollEvents() {
         case SDL_KEYDOWN:
           // A held arrow key repeats (it moves things step by step); other keys press once.
           if (e.key.repeat && !IsArrowKey(e.key.keysym.sym)) break;
-          if (e.key.keysym.sym == SDLK_F11) {
-            ToggleFullscreen();
-            break;
-          }
           input_.KeyDown((e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) ? "Shift+" : "") +
                              KeyName(e.key.keysym.sym),
                          e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
@@ -361,6 +388,9 @@ void Engine::PollEvents() {
     if (!input_.TextInputActive() && SDL_IsTextInputActive()) SDL_StopTextInput();
   }
   for (auto& h : inputHooks_) h();
+  // F11 from the keyboard or from a touch script.
+  for (const std::string& key : input_.KeysWentDown())
+    if (key == "F11") ToggleFullscreen();
   // M mutes and unmutes, except while a name is being typed.
   if (!input_.TextInputActive()) {
     for (const std::string& key : input_.KeysWentDown())

@@ -132,6 +132,7 @@ class Engine {
   void AddFixedStepHook(StepHook h) { fixedHooks_.push_back(std::move(h)); }
   void AddEndOfFrameHook(Hook h) { endHooks_.push_back(std::move(h)); }
 
+  // F11: full screen on or off, from what the window system really does (see SetFullscreen).
   void ToggleFullscreen();
   // The window's place, size and full-screen state now; nothing for a headless run.
   std::optional<WindowGeometry> GetWindowGeometry() const;
@@ -151,6 +152,9 @@ class Engine {
   void AdvanceClock();
   bool CreateWindowAndRenderer();
   bool CreateHeadlessRenderer();
+  // Asks for full screen (or the window back). Where no window manager would carry it out the
+  // window is made borderless over its display by hand, and given back its place and size.
+  void SetFullscreen(bool on);
 
   EngineConfig config_;
   Scene scene_;
@@ -165,6 +169,7 @@ class Engine {
   bool sdlVideo_ = false;
   bool quit_ = false;
   bool fullscreen_ = false;
+  bool fullscreenByHand_ = false;  // full screen made by covering the display with the window
   WindowGeometry windowed_;  // the window's place and size before it went full screen
   bool focused_ = true, minimised_ = false;
   bool muted_ = false;

@@ -360,7 +360,28 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb) const {
       }
     return true;
   }
+  // A window resized since the start draws the frame scaled: it is no longer width_ × height_
+  // pixels, and reading it into a buffer of that size would overrun it.
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(impl_->sdl, &ow, &oh) != 0 || ow != width_ || oh != height_) return false;
   return SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width_ * 3) == 0;
+}
+
+bool Renderer::ReadOutput(std::vector<std::uint8_t>& rgb, int& w, int& h) const {
+  w = width_;
+  h = height_;
+  if (ReadPixels(rgb)) return true;
+  if (!impl_->sdl || impl_->softwareTarget) return false;
+  // The whole window as it is now, bars and all: without the logical size the viewport is the
+  // window's own pixels, which are read; then the frame's scaling is put back.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(impl_->sdl, &lw, &lh);
+  if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_RenderSetLogicalSize(impl_->sdl, 0, 0);
+  rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  const bool ok = SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
+  if (lw > 0 && lh > 0) SDL_RenderSetLogicalSize(impl_->sdl, lw, lh);
+  return ok;
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut) const {
@@ -374,10 +395,10 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut, do
     return false;
   };
   std::vector<std::uint8_t> rgb;
-  if (!ReadPixels(rgb)) return fail("the frame cannot be read");
+  int w = 0, h = 0;
+  if (!ReadOutput(rgb, w, h)) return fail("the frame cannot be read");
   if (readBackAtMs) *readBackAtMs = MonotonicMs();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), width_, height_, 24, width_ * 3,
-                                                      SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
   if (!s) return fail(SDL_GetError());
   // Encoded in memory and written with every error checked: SDL's own file writing misses the
   // errors that only show when the file is flushed or closed (a full disk, /dev/full).

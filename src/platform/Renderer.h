@@ -55,6 +55,9 @@ class Renderer {
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
+  // What the screen shows now, w × h: the frame, or the whole window with its bars once the
+  // window has been resized (or put in full screen) since the start.
+  bool ReadOutput(std::vector<std::uint8_t>& rgb, int& w, int& h) const;
   // Writes the last frame as a PNG. On failure the reason goes to `error` when given, else to
   // the log.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;

@@ -3,6 +3,8 @@
 
 #include "framework/global.h"
 #include "platform/Engine.h"
+#include "shell/GameScreen.h"
+#include "shell/Main.h"
 
 void BackgroundImage::NumberedPicture(int pNumber, std::string& pImage, std::string& pCaption) {
   switch (pNumber) {
@@ -82,6 +84,26 @@ void BackgroundImage::BuildBackground() {
   if (!bAllowHorizontalExcess && s->CurrWidth() > global::GameWidth() && s->FullWidth() > 0)
     s->SetScaleX(global::GameWidth() / s->FullWidth());
   mcBackground = s;
+  bShowInBars = true;
+  ShowInBars();
+}
+
+void BackgroundImage::ShowInBars() {
+  // The letterbox bars continue the picture of the screen this background belongs to (an
+  // instant background is built before it has a parent: then it is told at its first update).
+  if (!bShowInBars) return;
+  for (TavObject* o = Parent; o; o = o->Parent) {
+    if (auto* screen = dynamic_cast<GameScreen*>(o)) {
+      bShowInBars = false;
+      if (Main* driver = Main::Instance()) driver->ShowPictureInBars(screen, sFullFilename);
+      return;
+    }
+  }
+}
+
+void BackgroundImage::Update() {
+  TavObject::Update();
+  ShowInBars();
 }
 
 void BackgroundImage::BuildCaption() {

@@ -22,6 +22,7 @@ class BackgroundImage : public TavObject {
   void Set(const std::string& pBackgroundType, bool pCaption, bool pInstant);
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;
+  void Update() override;
   const char* ClassName() const override { return "BackgroundImage"; }
 
   // The picture and caption of a numbered landmark background (1 and unknown numbers give
@@ -31,4 +32,6 @@ class BackgroundImage : public TavObject {
  private:
   void BuildBackground();
   void BuildCaption();
+  void ShowInBars();
+  bool bShowInBars = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
+#include "shell/BarPicture.h"
 #include "platform/Texture.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -101,6 +102,49 @@ void Main::UseLetterboxBlueAsBackground() {
   const std::uint32_t rgba = blue->PixelRgba(blue->Width() / 2, blue->Height() / 2);
   camera->background = {static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
                         static_cast<float>((rgba >> 8) & 0xff) / 255.0f, 1};
+}
+
+void Main::ShowPictureInBars(GameScreen* pScreen, const std::string& pPicture) {
+  TavSprite* left = mcLetterBoxLeft;
+  TavSprite* right = mcLetterBoxRight;
+  if (!left || !right) return;
+  if (pScreen && pScreen != CurrentScreen.Get()) return;
+  if (pScreen == mcBarPictureScreen.Get() && pPicture == sBarPicture) return;
+  std::shared_ptr<platform::Texture> leftPicture, rightPicture;
+  if (auto known = aryBarPictures.find(pPicture); pScreen && known != aryBarPictures.end()) {
+    leftPicture = known->second.first;
+    rightPicture = known->second.second;
+  } else if (pScreen && !pPicture.empty()) {
+    // Read from the small variant when there is one: a 64-row texture needs no more, and it is
+    // decoded quickly. It is let go again once the bars' textures are made.
+    platform::Resources& res = platform::Engine::Get().GetResources();
+    std::string base = pPicture;
+    if (base.size() > 6 && base.compare(base.size() - 6, 6, "LowRes") == 0) base.resize(base.size() - 6);
+    std::shared_ptr<platform::Texture> picture = platform::Texture::LoadPng(res.ImagePath(base + "LowRes"));
+    if (!picture) picture = platform::Texture::LoadPng(res.ImagePath(base));
+    if (picture) {
+      const float sw = global::ScreenWidth(), sh = global::ScreenHeight(), gw = global::GameWidth();
+      leftPicture = bars::MakeBarPicture(*picture, sw, sh, gw, true);
+      rightPicture = bars::MakeBarPicture(*picture, sw, sh, gw, false);
+      // Screens come back to the same few pictures: the last ones made are kept (a bar
+      // picture is a few kilobytes).
+      if (aryBarPictures.size() >= kBarPicturesKept) aryBarPictures.clear();
+      if (leftPicture && rightPicture) aryBarPictures[pPicture] = {leftPicture, rightPicture};
+    }
+  }
+  if (leftPicture && rightPicture) {
+    left->Set(leftPicture);
+    right->Set(rightPicture);
+    mcBarPictureScreen = pScreen;
+    sBarPicture = pPicture;
+  } else {
+    left->Set("BlueSquare");
+    right->Set("BlueSquare");
+    mcBarPictureScreen = nullptr;
+    sBarPicture.clear();
+  }
+  for (TavSprite* bar : {left, right}) bar->SetSpriteMaterial(oMaterialNormal, false);
+  SetLetterbox();
 }
 
 void Main::SetLetterbox() {
@@ -203,6 +247,8 @@ void Main::TransitionEnd() {
   Transitioning = false;
   if (GameScreen* prev = PreviousScreen) prev->Destroy();
   PreviousScreen = nullptr;
+  // A screen that showed no background picture of its own has plain bars.
+  if (mcBarPictureScreen.Get() != CurrentScreen.Get()) ShowPictureInBars(nullptr, "");
   if (GameScreen* cur = CurrentScreen) cur->ScreenFadeUp();
   platform::Engine::Get().GetResources().UnloadUnused();
 }

@@ -4,9 +4,12 @@
 // loads the sprite materials, builds the letterbox bars and the services, and owns the
 // current screen: it creates screens by name, cross-fades between them in 0.48 s, passes
 // touches to the physics world and the screen, and answers the service commands.
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/TavObject.h"
@@ -37,6 +40,11 @@ class Main : public TavObject {
   Ref<KeyboardFocus> mcKeyboardFocus;  // the ring that keys move over the current screen
   Ref<TavText> lblDebug;
   Ref<TavSprite> mcLetterBoxLeft, mcLetterBoxRight;
+  Ref<GameScreen> mcBarPictureScreen;  // whose background the bars show (none: blue)
+  std::string sBarPicture;
+  static constexpr std::size_t kBarPicturesKept = 6;
+  std::map<std::string, std::pair<std::shared_ptr<platform::Texture>, std::shared_ptr<platform::Texture>>>
+      aryBarPictures;  // the bars' pictures already made, by background picture
   void UseLetterboxBlueAsBackground();
   std::shared_ptr<platform::Material> oMaterialNormal, oMaterialFadeUp, oMaterialFadeDown;
   Ref<TavObject> mcAppAutomation;  // the promotion loader "AA" (promotion/AppAutomation)
@@ -64,6 +72,10 @@ class Main : public TavObject {
   void NewScreen(const std::string& pNewScreen, const std::string& pDirection, const std::string& pData1,
                  const std::string& pData2);
   void SetLetterbox();
+  // The bars show the background picture pPicture (a picture name) of pScreen, continued past
+  // the game area, blurred and dimmed; while pScreen is not the current screen they stay as
+  // they are. A screen without a background picture has plain blue bars.
+  void ShowPictureInBars(GameScreen* pScreen, const std::string& pPicture);
   void TransitionStart();
   void TransitionEnd();
   void PutObject(TavObject* pObject) { SaveObject = pObject; }

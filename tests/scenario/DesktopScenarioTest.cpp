@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Desktop.h"
@@ -220,6 +221,50 @@ TEST(DesktopWindow, AWindowedRunRemembersItsSizeAndWritesItsLog) {
   EXPECT_EQ(stored(desktop::kWindowSizeKey), "520,760");
   // Player data written by the game is still there beside it.
   EXPECT_NE(platform::KeyValueStore::Open(data.string())->Size(), 0u);
+  fs::remove_all(dir);
+}
+
+// The size of a PNG, {0, 0} when it cannot be read.
+std::pair<int, int> PictureSize(const fs::path& png) {
+  SDL_Surface* s = IMG_Load(png.string().c_str());
+  if (!s) return {0, 0};
+  const std::pair<int, int> size{s->w, s->h};
+  SDL_FreeSurface(s);
+  return size;
+}
+
+// F11 in a real X window on a display with no window manager (Xvfb): nobody carries out a
+// full-screen request there, so the game covers the display with its window itself, draws its
+// frame into the size the window really has, and a second F11 gives the window back its size.
+TEST(DesktopWindow, F11WithoutAWindowManagerFillsTheDisplayAndASecondF11RestoresTheWindow) {
+  if (RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = TempDir("fullscreen");
+  const fs::path data = dir / "data", state = dir / "state", script = dir / "keys.txt";
+  {
+    std::FILE* f = std::fopen(script.string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("60 key F11\n120 key F11\n", f);
+    std::fclose(f);
+  }
+  const fs::path before = dir / "before.png", full = dir / "full.png", after = dir / "after.png";
+  Outcome run = RunCommand("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" + Quoted(state) +
+                           " xvfb-run -a -s \"-screen 0 1366x768x24\" " + Quoted(FIFTYUP_GAME_BINARY) +
+                           " --size 600x700 --frames 180 --touch-script " + Quoted(script) + " --data-dir " +
+                           Quoted(data) + " --screenshot " + Quoted(before) + "@50 --screenshot " + Quoted(full) +
+                           "@100 --screenshot " + Quoted(after) + "@170");
+  ASSERT_EQ(run.code, 0) << run.output;
+  // The window system's own word on the window's size after each F11.
+  EXPECT_NE(run.output.find("Engine: full screen on, the window is 1366x768"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Engine: full screen off, the window is 600x700"), std::string::npos) << run.output;
+  // What the screen showed: the window, the whole display, the window again.
+  EXPECT_EQ(PictureSize(before), std::make_pair(600, 700));
+  EXPECT_EQ(PictureSize(full), std::make_pair(1366, 768));
+  EXPECT_EQ(PictureSize(after), std::make_pair(600, 700));
+  EXPECT_GT(LitShare(full), 0.9);
+  // The window to come back to next time is the window, not the display.
+  auto stored = [&](const char* key) { return platform::KeyValueStore::Open(data.string())->GetKey(key); };
+  EXPECT_EQ(stored(desktop::kWindowSizeKey), "600,700");
+  EXPECT_EQ(stored(desktop::kWindowFullScreenKey), "NO");
   fs::remove_all(dir);
 }
 

@@ -799,4 +799,58 @@ TEST(LetterboxColour, TheBackgroundIsTheBarsBlue) {
   }
 }
 
+
+// On a wide screen the bars beside the game area continue the current screen's background
+// picture (mirrored at the game area's edge), blurred and dimmed, instead of two flat bands; a
+// screen with another picture gets other bars.
+TEST(LetterboxPicture, TheBarsContinueTheScreensBackgroundBlurredAndDimmed) {
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{2560, 1440}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    HarnessOptions o;
+    o.width = w;
+    o.height = h;
+    GameHarness game(o);
+    const int bar = static_cast<int>(global::LetterBoxWidth());
+    ASSERT_GT(bar, 0);
+    auto lum = [](RGB c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+    struct Look {
+      int colours = 0;        // distinct colours down the middle of the left bar
+      double seamRatio = 0;   // the bar's brightness beside the game area against the area's own
+      std::vector<RGB> column;
+    };
+    auto look = [&]() {
+      const Frame f = Draw(game.Engine());
+      Look l;
+      std::vector<std::uint32_t> seen;
+      double barSum = 0, gameSum = 0;
+      for (int row = 0; row < f.h; ++row) {
+        const RGB c = f.At(bar / 2, row);
+        l.column.push_back(c);
+        const std::uint32_t key = (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | static_cast<std::uint32_t>(c[2]);
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+        barSum += lum(f.At(bar - 2, row));
+        gameSum += lum(f.At(bar + 1, row));
+      }
+      l.colours = static_cast<int>(seen.size());
+      l.seamRatio = gameSum > 0 ? barSum / gameSum : 0;
+      return l;
+    };
+    ShowScreen(game, "Main Menu");
+    game.Step(30);
+    const Look menu = look();
+    EXPECT_GT(menu.colours, 40) << "the bar is not a flat band";
+    // Dimmed to about 55 % of the picture beside it (blurred, so not exactly).
+    EXPECT_GT(menu.seamRatio, 0.35);
+    EXPECT_LT(menu.seamRatio, 0.75);
+    ShowScreen(game, "Info");
+    game.Step(30);
+    const Look info = look();
+    EXPECT_GT(info.colours, 10);
+    int changed = 0;
+    for (std::size_t i = 0; i < info.column.size(); ++i)
+      if (!Near(info.column[i], menu.column[i], 6)) ++changed;
+    EXPECT_GT(changed, static_cast<int>(info.column.size()) / 2) << "the bars follow the screen's picture";
+  }
+}
+
 }  // namespace
