@@ -3,13 +3,16 @@
 // like: the engine's physics steps alone (EngineStep: bodies placed, Box2D stepped, poses
 // written back, contacts delivered) against a bare Box2D world holding the very same pieces at
 // the same places (BareBox2D), both stepped on the same clock of 0.02 s steps for a 60 Hz
-// frame, with 60 states resting in a pile (settled until Box2D put them to sleep) and with 60
-// falling. Beside them, the whole game frame (GameFrame: every behaviour's per-frame step - the
-// world's housekeeping, the states, their eyes and mouths - plus those physics steps), which
-// has no bare counterpart, and the cost of building one state with its face and body.
+// frame, for 50, 100 and 200 states resting (each row on a shelf of its own, settled until
+// Box2D has put every one to sleep: the "awake" counter says how many are not) and falling.
+// Beside them, the whole game frame (GameFrame: every behaviour's per-frame step - the world's
+// housekeeping, the states, their eyes and mouths - plus those physics steps), which has no
+// bare counterpart, and the cost of building one state with its face and body.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +29,9 @@
 
 namespace {
 
-constexpr int kStates = 60;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
+constexpr int kPerRow = 4;
 
 // Stands in for the driver: the state table and nothing else.
 class TableOwner : public TavObject {
@@ -50,8 +53,14 @@ class TableOwner : public TavObject {
 struct GameStage {
   std::unique_ptr<platform::Engine> engine = HeadlessEngine();
   TavPhysics* world = nullptr;
+  int states = 0;
+  // The static pieces, centre and half extents in game pixels, with their friction.
+  struct Wall {
+    float cx, cy, hx, hy, friction;
+  };
+  std::vector<Wall> walls;
 
-  GameStage() {
+  explicit GameStage(int count) : states(count) {
     DefineSpriteMaterials();
     TableOwner* owner = NewObject<TableOwner>("Bench: Main");
     owner->Build();
@@ -59,23 +68,28 @@ struct GameStage {
     world->Set(owner);
     owner->AddChild(world, 0, false);
     world->SetXY(0, 0);
-    const float w = global::GameWidth(), h = global::GameHeight(), u = global::PixelsToUnits();
-    auto wall = [&](float x, float y, float sx, float sy, const char* material) {
+    const float w = global::GameWidth(), u = global::PixelsToUnits();
+    auto wall = [&](float x, float y, float sx, float sy, const char* material, float friction) {
       TavObject* o = NewObject<TavObject>("Bench: Wall");
       world->AddChild(o, 10, true);
       o->SetXY(x, y);
       o->GameObject()->AddComponent<platform::BoxCollider>(platform::Vec2{sx / u, sy / u})->SetMaterial(material);
+      walls.push_back({x, y, sx * 0.5f, sy * 0.5f, friction});
     };
-    wall(w * 0.5f, -20, w, 40, "PedestalMaterial");
-    wall(-20, h * 2, 40, h * 4, "SlipperyMaterial");
-    wall(w + 20, h * 2, 40, h * 4, "SlipperyMaterial");
+    // The floor and a shelf under every further row, walls up the sides past the top row.
+    const int rows = std::max(1, (states + kPerRow - 1) / kPerRow);
+    for (int r = 0; r < rows; ++r) wall(w * 0.5f, RowFloor(r) - 20, w, 40, "PedestalMaterial", 1.0f);
+    const float top = RowFloor(rows) + 400;
+    wall(-20, top * 0.5f, 40, top, "SlipperyMaterial", 0.0f);
+    wall(w + 20, top * 0.5f, 40, top, "SlipperyMaterial", 0.0f);
   }
-  // Sixty states in six columns, one above the other, none touching: every state of the table
-  // once and ten again.
+  static float RowFloor(int row) { return static_cast<float>(row) * 300 * global::ScreenScale(); }
+  // The states in rows of four, each row just above its shelf, none touching: the table's
+  // states in order, again and again.
   void Drop() {
-    for (int i = 0; i < kStates; ++i) {
-      const float x = global::X(12 + 15.2f * static_cast<float>(i % 6));
-      const float y = global::GameHeight() * 0.3f + static_cast<float>(i / 6) * 260 * global::ScreenScale();
+    for (int i = 0; i < states; ++i) {
+      const float x = global::X(12.5f + 25 * static_cast<float>(i % kPerRow));
+      const float y = RowFloor(i / kPerRow) + 130 * global::ScreenScale();
       world->BuildState(i % 50 + 1, x, y, 300, false, 0, 0);
     }
   }
@@ -89,11 +103,12 @@ struct BareCopy {
   b2World world{b2Vec2(0, -9.81f)};
   int vi = 20, pi = 4;
   double accumulator = 0;
-  explicit BareCopy(TavPhysics* game) {
+  explicit BareCopy(const GameStage& stage) {
+    TavPhysics* game = stage.world;
     const auto& impl = *platform::PhysicsWorld::Get().Impl();
     vi = impl.velocityIterations;
     pi = impl.positionIterations;
-    const float w = global::GameWidth(), h = global::GameHeight(), u = global::PixelsToUnits();
+    const float u = global::PixelsToUnits();
     b2BodyDef sd;
     b2Body* ground = world.CreateBody(&sd);
     auto box = [&](float cx, float cy, float hx, float hy, float friction) {
@@ -104,9 +119,7 @@ struct BareCopy {
       fd.friction = friction;
       ground->CreateFixture(&fd);
     };
-    box(w * 0.5f, -20, w * 0.5f, 20, 1.0f);
-    box(-20, h * 2, 20, h * 2, 0.0f);
-    box(w + 20, h * 2, 20, h * 2, 0.0f);
+    for (const GameStage::Wall& wall : stage.walls) box(wall.cx, wall.cy, wall.hx, wall.hy, wall.friction);
     for (const auto& r : game->aryStates) {
       ::State* st = r;
       if (!st) continue;
@@ -165,11 +178,32 @@ int AwakeStates(TavPhysics* world) {
 }
 
 // Drops the states and lets them settle until Box2D has put them all to sleep (two minutes of
-// game time at most: a pile that never sleeps shows in the "awake" counter).
-void DropAndSettle(GameStage& stage) {
+// game time at most). A few states (the first three of the table among them) come to rest on a
+// corner pressed a little into their shelf: standing still by Box2D's own measure, but an
+// island whose positions never solve within the tolerance is never put to sleep. Those are
+// put to sleep by hand once still ("rested" counts them), so that the pile really rests; the
+// "awake" counter says how many still move.
+int DropAndSettle(GameStage& stage) {
   stage.Drop();
-  stage.Frames(60 * 5);
-  for (int i = 0; i < 115 && AwakeStates(stage.world) > 0; ++i) stage.Frames(60);
+  stage.Frames(60 * 2);
+  for (int i = 0; i < 120 && AwakeStates(stage.world) > 0; ++i) stage.Frames(60);
+  int rested = 0;
+  // Rounds, because one rocking state can keep its neighbours from standing still.
+  for (int round = 0; round < 5 && AwakeStates(stage.world) > 0; ++round) {
+    for (const auto& r : stage.world->aryStates) {
+      ::State* st = r;
+      platform::RigidBody* rb = st ? st->RigidBody2D(false) : nullptr;
+      if (!rb || rb->IsSleeping()) continue;
+      const platform::Vec2 v = rb->Velocity();
+      if (v.x * v.x + v.y * v.y < b2_linearSleepTolerance * b2_linearSleepTolerance &&
+          std::abs(rb->AngularVelocity()) < b2_angularSleepTolerance * 180.0f / b2_pi) {
+        rb->Sleep();
+        ++rested;
+      }
+    }
+    stage.Frames(60 * 5);
+  }
+  return rested;
 }
 
 // The engine's physics for one 60 Hz frame: the fixed steps the frame needs, nothing else.
@@ -184,40 +218,40 @@ struct EngineSteps {
   }
 };
 
-void BM_GameFrame_60StatesResting(benchmark::State& state) {
-  GameStage stage;
-  DropAndSettle(stage);
+void BM_GameFrame_StatesResting(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  state.counters["rested"] = DropAndSettle(stage);
   const int awake = AwakeStates(stage.world);
   for (auto _ : state) stage.Frames(1);
   state.counters["awake"] = awake;
   state.counters["states"] = static_cast<double>(stage.world->aryStates.size());
 }
-BENCHMARK(BM_GameFrame_60StatesResting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_EngineStep_60StatesResting(benchmark::State& state) {
-  GameStage stage;
-  DropAndSettle(stage);
+void BM_EngineStep_StatesResting(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  state.counters["rested"] = DropAndSettle(stage);
   EngineSteps steps;
   for (auto _ : state) steps.Frame();
   state.counters["awake"] = AwakeStates(stage.world);
 }
-BENCHMARK(BM_EngineStep_60StatesResting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_BareBox2D_60StatesResting(benchmark::State& state) {
-  GameStage stage;
-  DropAndSettle(stage);
-  BareCopy bare(stage.world);
+void BM_BareBox2D_StatesResting(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  state.counters["rested"] = DropAndSettle(stage);
+  BareCopy bare(stage);
   for (int i = 0; i < 120; ++i) bare.Frame();
   for (auto _ : state) bare.Frame();
   state.counters["awake"] = bare.Awake();
 }
-BENCHMARK(BM_BareBox2D_60StatesResting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The first second and a half after sixty states are let go: they fall, land and tumble.
+// The first second and a half after the states are let go: they fall, land and tumble.
 constexpr int kFallingFrames = 90;
 
-void BM_GameFrame_60StatesFalling(benchmark::State& state) {
-  GameStage stage;
+void BM_GameFrame_StatesFalling(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     stage.Drop();
@@ -231,10 +265,10 @@ void BM_GameFrame_60StatesFalling(benchmark::State& state) {
   state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GameFrame_60StatesFalling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame_StatesFalling)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-void BM_EngineStep_60StatesFalling(benchmark::State& state) {
-  GameStage stage;
+void BM_EngineStep_StatesFalling(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     stage.Drop();
@@ -250,15 +284,15 @@ void BM_EngineStep_60StatesFalling(benchmark::State& state) {
   state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineStep_60StatesFalling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStep_StatesFalling)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-void BM_BareBox2D_60StatesFalling(benchmark::State& state) {
-  GameStage stage;
+void BM_BareBox2D_StatesFalling(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
   stage.Drop();
   stage.Frames(2);  // the colliders take their scale at the first physics step
   for (auto _ : state) {
     state.PauseTiming();
-    auto bare = std::make_unique<BareCopy>(stage.world);
+    auto bare = std::make_unique<BareCopy>(stage);
     state.ResumeTiming();
     for (int i = 0; i < kFallingFrames; ++i) bare->Frame();
     state.PauseTiming();
@@ -268,11 +302,11 @@ void BM_BareBox2D_60StatesFalling(benchmark::State& state) {
   state.counters["frame"] = benchmark::Counter(kFallingFrames * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareBox2D_60StatesFalling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBox2D_StatesFalling)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // One state with its picture, face and body, as the main menu's rain builds them.
 void BM_BuildState(benchmark::State& state) {
-  GameStage stage;
+  GameStage stage(0);
   int id = 0;
   for (auto _ : state) {
     ::State* s = stage.world->BuildState(id++ % 50 + 1, global::X(50), global::Y(50), 350, true, 0, 0);

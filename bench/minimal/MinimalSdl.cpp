@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The least an SDL2 program does to show a picture: open a window of the given size, clear
 // it, present it once and quit. It prints the monotonic clock (milliseconds) when the frame
-// was presented, as the game's --frame-times file does for each of its frames. Start-up and memory of the game are measured against it
+// was presented (headless: read back), as the game's --frame-times file does for each of its frames. Start-up and memory of the game are measured against it
 // (bench/startup.py). With --headless it draws on the same offscreen OpenGL path the game's
 // headless runs use and, with --screenshot FILE, reads the frame back into a PNG as the game
 // does.
@@ -48,15 +48,18 @@ int main(int argc, char** argv) {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   int status = 0;
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
   if (!screenshot.empty()) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
     SDL_Surface* s = nullptr;
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0)
       s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+    // Headless, the frame is there once its pixels are read back, as the game stamps it too:
+    // encoding the picture depends on what it shows.
+    now = std::chrono::steady_clock::now().time_since_epoch();
     if (!s || IMG_SavePNG(s, screenshot.c_str()) != 0) status = 1;
     if (s) SDL_FreeSurface(s);
   }
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
   std::printf("presented_ms=%.3f\n", std::chrono::duration<double, std::milli>(now).count());
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

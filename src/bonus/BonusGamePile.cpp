@@ -266,7 +266,12 @@ void BonusGamePile::WarningStart() {
 
 void BonusGamePile::WarningStop() {
   if (Checkered* line = mcCheckeredLine) line->ClearTarget();
+  HideWarning();
+}
+
+void BonusGamePile::HideWarning() {
   if (TavText* warning = lblWarning) warning->SetVisible(false, true);
+  if (TavSprite* plate = mcWarningPlate) plate->SetVisible(false, true);
 }
 
 void BonusGamePile::WarningColor(int pCount, float (&pRGB)[3]) {
@@ -322,6 +327,20 @@ void BonusGamePile::WarningStep() {
   lblWarning->SetColor(rgb[0], rgb[1], rgb[2]);
   lblWarning->SetText("WARNING: " + Int(WarningCountDown));
   lblWarning->SetVisible(true, true);
+  // A dark strip behind the count: the yellow and orange counts read over a state of any colour.
+  if (!mcWarningPlate) {
+    TavSprite* plate = NewObject<TavSprite>("BonusGamePile: WarningPlate");
+    plate->Set("BlackScreen");
+    AddChild(plate, kLayerWarning - 0.5f, true);
+    plate->AlphaAdjust = kWarningPlateAlpha;
+    plate->SetAlpha(1);
+    mcWarningPlate = plate;
+  }
+  const float pad = 10 * global::ScreenScale();
+  mcWarningPlate->SetXY(lblWarning->CurrX, lblWarning->CurrY);
+  mcWarningPlate->SetScaleX((lblWarning->TextWidth() + 2 * pad) / 100);
+  mcWarningPlate->SetScaleY((lblWarning->TextHeight() * 0.8f + pad) / 100);
+  mcWarningPlate->SetVisible(true, true);
   if (WarningCountDown != 0) {
     if (line) line->AddTarget("CountDown,2,linear", true);
   } else {
@@ -341,7 +360,7 @@ void BonusGamePile::GameOver(bool pWin) {
   IsGameOver = true;
   if (PageHeader* header = mcPageHeader) header->ClearTarget();
   if (Button* box = mcStateToClickBox) box->Hide();
-  if (TavText* warning = lblWarning) warning->SetVisible(false, true);
+  HideWarning();
   bClickTick = false;
   if (!pWin) {
     ShowLosePopup();

@@ -21,7 +21,7 @@ class BonusGamePile : public BonusGame {
   static constexpr float kLayerDifficultyPopup = 100, kLayerLosePopup = 100;
   // The time, best and level stay in front of falling states, with the title.
   static constexpr float kLayerStage = 4, kLayerHeadsUp = kLayerHeaderOverStates + 1, kLayerCaption = 10,
-                         kLayerWarning = 120;
+                         kLayerWarning = 120, kWarningPlateAlpha = 0.55f;
   static constexpr int kWarningStart = 13;
 
   Ref<Popup> mcPopupLose;
@@ -29,6 +29,7 @@ class BonusGamePile : public BonusGame {
   Ref<Checkered> mcCheckeredLine;
   Ref<Button> mcStateToClickBox;
   Ref<TavText> lblWarning;
+  Ref<TavSprite> mcWarningPlate;  // the dark strip behind the warning
   Ref<TavText> lblDifficulty;
   Ref<TavText> lbCompletedTitle, lbCompletedTimeLabel, lbCompletedTime, lbCompletedDifficultyLabel,
       lbCompletedDifficulty, lbCompletedHighScoreLabel, lbCompletedHighScore;
@@ -93,6 +94,7 @@ class BonusGamePile : public BonusGame {
   void WarningStop();
   void WarningStep();
   void PlaceWarning(TavText* pWarning);
+  void HideWarning();
   void ShowLosePopup();
   void HideLosePopup();
   void ShowResult(const std::string& pStep);

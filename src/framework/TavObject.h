@@ -23,6 +23,9 @@ struct FocusTarget {
   const void* owner = nullptr;
   // The arrow keys carry it (a drag from the press point) instead of moving the ring.
   bool movable = false;
+  // It opens only while held down (a gate for grown-ups): a press takes hold, the next key
+  // lets go.
+  bool hold = false;
   // Where a press lands when not at the centre (a piece of a larger group); used when set.
   bool hasPressPoint = false;
   float pressX = 0, pressY = 0;
@@ -132,6 +135,9 @@ class TavObject : public platform::Behaviour {
   // Whether, while it is shown, this object takes every touch of its screen (a popup, the
   // instructions): the keyboard then reaches only what is inside it.
   virtual bool TakesAllTouches() const { return false; }
+  // While shown and true, nothing on the screen can be pressed (an overlay fading away still
+  // takes the touches): the keyboard's ring offers nothing meanwhile.
+  virtual bool BlocksFocus() const { return false; }
   void Update() override;  // the per-frame step
   virtual void ClearTarget();
   virtual void AddTarget(const std::string& pTarget, bool pClear);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/FrameTimes.h"
 
-#include <chrono>
-
 #include "platform/Engine.h"
+#include "platform/Time.h"
 
 const char* FrameTimes::Header() {
   return "frame,screen,simulation_ms,prepare_ms,submit_ms,present_ms,batches,drawables,bodies,clock_ms,overdraw";
@@ -20,9 +19,7 @@ bool FrameTimes::Open(const std::string& path) {
   return !failed_;
 }
 
-double FrameTimes::ClockMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double FrameTimes::ClockMs() { return platform::MonotonicMs(); }
 
 std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& screen, int bodies, double clockMs) {
   std::string name = screen;
@@ -46,7 +43,8 @@ std::string FrameTimes::Row(const platform::FrameTiming& t, const std::string& s
 
 void FrameTimes::Write(const platform::FrameTiming& timing, const std::string& screen, int bodies) {
   if (!file_) return;
-  if (std::fprintf(file_, "%s\n", Row(timing, screen, bodies, ClockMs()).c_str()) < 0) failed_ = true;
+  const double clock = timing.rendered && timing.shownAtMs > 0 ? timing.shownAtMs : ClockMs();
+  if (std::fprintf(file_, "%s\n", Row(timing, screen, bodies, clock).c_str()) < 0) failed_ = true;
 }
 
 bool FrameTimes::Close() {

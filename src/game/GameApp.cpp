@@ -99,7 +99,8 @@ std::string UsageText() {
   --frame-times FILE    write what every frame cost to FILE as CSV: frame, screen,
                         simulation, prepare, submit and present/read-back milliseconds,
                         draw batches, drawables, physics bodies, the monotonic clock
-                        in milliseconds and the overdraw (screen area drawn, in screens)
+                        in milliseconds when the frame was presented (headless: its
+                        pixels read back) and the overdraw (screen area drawn, in screens)
   --questions N         print N quiz questions as the game makes them for the current
                         player's question choices (all kinds when no player is chosen), one
                         record per line: question|choices|answer|captions|sentence|type|abbrev;
@@ -122,14 +123,18 @@ of the game area. "FRAME back" presses the back key; "FRAME key NAME" presses a 
 name (Tab, Shift+Tab, Left, Right, Up, Down, Return, Space, Q, E, PageUp, PageDown, Backspace,
 a letter). Lines starting with # are comments.
 
-Keys: Tab and Shift+Tab or the arrow keys move the yellow focus ring, Return or Space presses
-what it is on. Holding a state in the stacking game: the arrow keys move it, Q and E (or PageUp
-and PageDown) turn it, Return drops it. In the bonus games and on the My States map the arrow
-keys move a pointer, Return taps under it and Space takes hold and lets go. Escape is the back
-key; F11 toggles full screen; M mutes and unmutes.
+Keys: Tab and Shift+Tab move the yellow focus ring in reading order, the arrow keys to the
+nearest button or box in their direction; Return or Space presses what it is on (a button
+for grown-ups is held down from that press to the next key). Holding a state in the stacking
+game: the arrow keys move it, Q and E (or PageUp and PageDown) turn it, Return drops it. In
+Pile Up and Capital Drop the ring goes over the states and capital boxes; in Puzzler Tab picks
+a piece, the arrow keys carry it and Return lets go. In Map It and on the My States map the
+arrow keys move a pointer, Return taps under it and Space takes hold and lets go. Escape is
+the back key; F11 toggles full screen; M mutes and unmutes.
 
 Files: the log is also written to $XDG_STATE_HOME/fifty-up/fifty-up.log (else
-~/.local/state/fifty-up/fifty-up.log) in a window.
+~/.local/state/fifty-up/fifty-up.log) in a window. The rasterised fonts are kept in
+$XDG_CACHE_HOME/fifty-up (else ~/.cache/fifty-up); that folder may be deleted at any time.
 )";
 }
 
@@ -352,6 +357,7 @@ int RunGameUnguarded(const GameOptions& options) {
   config.assetDirectory = assets;
   config.dataDirectory = options.dataDirectory;
   config.muted = options.mute;
+  config.cacheDirectory = platform::DefaultCacheDirectory();
   if (windowed) {
     config.windowIcon = assets + "/icons/fifty-up-128.png";
     config.window = desktop::LoadWindowGeometry(options.dataDirectory);
@@ -404,9 +410,8 @@ int RunGameUnguarded(const GameOptions& options) {
   };
   long long frame = 0;
   for (; !engine.QuitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
-    bool wanted = false;
-    for (const ScreenshotRequest& r : options.screenshots) wanted = wanted || r.frame == frame;
-    engine.RunFrame(!options.headless || wanted);
+    // Headless frames are drawn only for pictures, once, by the screenshot itself.
+    engine.RunFrame(!options.headless);
     if (frame == 0) desktop::EndStartupGuard();  // started: a later crash is an ordinary one
     for (const ScreenshotRequest& r : options.screenshots)
       if (r.frame == frame) shoot(r.path);

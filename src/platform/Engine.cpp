@@ -52,6 +52,7 @@ std::string KeyName(SDL_Keycode key) {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       resources_(config_.assetDirectory.empty() ? Resources::FindAssetDirectory("") : config_.assetDirectory) {
+  resources_.SetFontCacheFolder(config_.cacheDirectory);
   gEngine = this;
   if (config_.seed) device_.Seed(*config_.seed);
   muted_ = config_.muted;
@@ -215,6 +216,7 @@ bool Engine::CreateHeadlessRenderer() {
         KeepGlDriverLoaded();
         window_ = win;
         renderer_.GetImpl()->sdl = r;
+        renderer_.GetImpl()->waitForFrame = config_.presentHeadless;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         renderer_.SetBackend("offscreen-opengl", w, h);
         return true;
@@ -445,6 +447,7 @@ void Engine::RunFrame(bool render) {
     t = SDL_GetPerformanceCounter();
     renderer_.Present();
     timing_.presentMs = MillisecondsSince(t);
+    timing_.shownAtMs = MonotonicMs();
     timing_.rendered = true;
     timing_.render = renderer_.Stats();
   }
@@ -462,9 +465,20 @@ bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
     if (error) *error = "no renderer";
     return false;
   }
-  const std::uint64_t start = SDL_GetPerformanceCounter();
-  renderer_.Render(scene_, MainCamera());
-  const bool ok = renderer_.SaveScreenshot(path, error);
+  std::uint64_t start = SDL_GetPerformanceCounter();
+  if (timing_.rendered || timing_.frame != time_.frameCount) {
+    // Drawn again after the frame was presented (a window's picture is gone after that).
+    renderer_.Render(scene_, MainCamera());
+  } else {
+    // A frame that was run without drawing is drawn here, once, and counted as drawn.
+    renderer_.Prepare(scene_, MainCamera());
+    timing_.prepareMs = MillisecondsSince(start);
+    start = SDL_GetPerformanceCounter();
+    renderer_.Submit();
+    timing_.submitMs = MillisecondsSince(start);
+    start = SDL_GetPerformanceCounter();
+  }
+  const bool ok = renderer_.SaveScreenshot(path, error, &timing_.shownAtMs);
   timing_.presentMs += MillisecondsSince(start);
   timing_.rendered = true;
   timing_.render = renderer_.Stats();

@@ -52,6 +52,11 @@ struct EngineConfig {
   std::string windowIcon;                // a PNG for the window's icon; empty: none
   std::optional<WindowGeometry> window;  // where to open the window (width and height 0: default size)
   bool muted = false;                    // start with the sound muted
+  std::string cacheDirectory;            // where rebuildable files are kept between runs; empty: nowhere
+  // Headless OpenGL frames are waited for when presented, as a window's swap waits, so that
+  // drawing one frame is not left queued under the next ones (for measuring frames as a
+  // window shows them: the wait is counted as presenting, not as the next frame's work).
+  bool presentHeadless = false;
 };
 
 // What one frame cost on the main thread, for measuring runs. Times in milliseconds.
@@ -62,6 +67,7 @@ struct FrameTiming {
   double submitMs = 0;        // handing the batches to the renderer
   double presentMs = 0;       // presenting to the window, and reading frames back for pictures
   bool rendered = false;      // false when the frame was not drawn (headless, nobody looking)
+  double shownAtMs = 0;       // MonotonicMs() when it was presented or read back for a picture
   RenderStats render;         // of the last drawing of the frame
 };
 

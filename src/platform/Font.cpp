@@ -172,7 +172,8 @@ void Font::RequireCharacters(std::string_view utf8) {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& fallbackPath,
-                                 FontOptions options, std::u32string extraCharacters) {
+                                 FontOptions options, std::u32string extraCharacters,
+                                 const std::string& cacheFolder) {
   if (TTF_Init() != 0) {
     Log(std::string("Font: could not start the font library: ") + TTF_GetError());
     return nullptr;
@@ -225,11 +226,26 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& fal
     std::lock_guard<std::mutex> lock(RequiredMutex());
     for (char32_t c : RequiredCharacters()) codes += c;
   }
-  f->Rasterise(codes);
+  if (cacheFolder.empty()) {
+    f->Rasterise(codes);
+    return f;
+  }
+  const std::uint64_t key = f->CacheKey(path, fallbackPath, options, codes);
+  char keyText[20];
+  std::snprintf(keyText, sizeof keyText, "%016llx", static_cast<unsigned long long>(key));
+  f->cacheFile_ = cacheFolder + "/font-" + f->name_ + "-" + keyText + ".atlas";
+  if (f->ReadCache(f->cacheFile_, key)) {
+    f->fromCache_ = true;
+    f->BuildLevels();
+  } else {
+    f->Rasterise(codes);
+    f->WriteCache(f->cacheFile_, key);
+  }
   return f;
 }
 
-std::shared_ptr<Font> Font::LoadNamed(const std::string& folder, const std::string& name) {
+std::shared_ptr<Font> Font::LoadNamed(const std::string& folder, const std::string& name,
+                                      const std::string& cacheFolder) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     return nullptr;
   auto path = [&](const std::string& n) { return folder + "/" + n + ".ttf"; };
@@ -246,8 +262,7 @@ std::shared_ptr<Font> Font::LoadNamed(const std::string& folder, const std::stri
     fallback = name == "Arialdata" ? "Impactdata" : "Arialdata";
   }
   if (!std::filesystem::is_regular_file(path(fallback), ec)) fallback.clear();
-  auto f = Load(path(name), fallback.empty() ? "" : path(fallback), options);
-  if (f) f->name_ = name;
+  auto f = Load(path(name), fallback.empty() ? "" : path(fallback), options, {}, cacheFolder);
   return f;
 }
 
@@ -468,6 +483,10 @@ float Font::Kerning(char32_t first, char32_t second) {
   }
   kerning_[key] = result;
   return result;
+}
+
+const std::vector<std::uint8_t>& Font::Coverage(int level) const {
+  return *coverage_[std::clamp(level, 0, kLevels - 1)];
 }
 
 Texture* Font::Atlas(int level) const {

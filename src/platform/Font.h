@@ -50,12 +50,17 @@ class Font {
 
   // Opens the face (and the fallback face, which may be "" or missing) and rasterises the
   // first repertoire, the characters given and every registered character. Null when the
-  // face cannot be opened.
+  // face cannot be opened. With a cache folder the rasterised atlas is read from there when
+  // a file built from the same font files, options and characters is there (found by a hash
+  // of their contents), and written there after building; a file that cannot be read,
+  // checks out wrong or cannot be written only means the atlas is built.
   static std::shared_ptr<Font> Load(const std::string& path, const std::string& fallbackPath,
-                                    FontOptions options, std::u32string extraCharacters = {});
+                                    FontOptions options, std::u32string extraCharacters = {},
+                                    const std::string& cacheFolder = "");
   // The game's fonts by resource name from a folder of NAME.ttf files ("Impactdata",
   // "Arialdata"), calibrated and each falling back on the other. Null (no log) when missing.
-  static std::shared_ptr<Font> LoadNamed(const std::string& folder, const std::string& name);
+  static std::shared_ptr<Font> LoadNamed(const std::string& folder, const std::string& name,
+                                         const std::string& cacheFolder = "");
   // Characters every font loaded from now on must hold in its first atlas (the built-in
   // tables' text, for example).
   static void RequireCharacters(std::string_view utf8);
@@ -90,6 +95,12 @@ class Font {
   // Characters the atlas could not take (it grows, so only beyond kMaxAtlasHeight).
   std::size_t DroppedCount() const { return dropped_; }
   static constexpr int kMaxAtlasHeight = 8192;
+  // The coverage of a level, one byte a pixel, AtlasWidth() >> level bytes a row.
+  const std::vector<std::uint8_t>& Coverage(int level) const;
+  // Whether the first atlas came from the cache folder instead of being rasterised.
+  bool FromCache() const { return fromCache_; }
+  // The cache file this font's first atlas is kept in ("" without a cache folder).
+  const std::string& CacheFile() const { return cacheFile_; }
 
  private:
   struct Face;
@@ -101,6 +112,10 @@ class Font {
   bool Grow(int tallest);
   void Blit(const Cell& cell);
   void BuildLevels();
+  std::uint64_t CacheKey(const std::string& path, const std::string& fallbackPath, const FontOptions& options,
+                         const std::u32string& codes) const;
+  bool ReadCache(const std::string& file, std::uint64_t key);
+  void WriteCache(const std::string& file, std::uint64_t key) const;
   void UpdateLevels(int x, int y, int w, int h);
   int PairWidth(const std::string& utf8);
 
@@ -119,6 +134,8 @@ class Font {
   std::unordered_map<char32_t, int> pairWidth_;  // width of "H" + c + "H", for kerning
   int plainPairWidth_ = -1;                      // width of "HH"
   std::size_t dropped_ = 0;
+  bool fromCache_ = false;
+  std::string cacheFile_;
 };
 
 }  // namespace platform

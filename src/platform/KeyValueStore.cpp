@@ -827,18 +827,6 @@ std::string KeyValueStore::DirectoryProblem(const std::string& directory) {
   return std::string("nothing can be written there (") + std::strerror(error) + ")";
 }
 
-std::string DefaultDataDirectory() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative values are invalid by the XDG rules and must be ignored.
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "fifty-up").string();
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0]) {
-    home = env;
-  } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
-    home = entry->pw_dir;
-  }
-  if (home.empty()) return "";
-  return (fs::path(home) / ".local" / "share" / "fifty-up").string();
-}
+std::string DefaultDataDirectory() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -63,6 +64,9 @@ LogFile& File() {
 }  // namespace
 
 void Log(const std::string& line) {
+  // Fonts and pictures load on worker threads too.
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
   auto& lines = Lines();
   if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
   lines.push_back(line);
@@ -93,10 +97,10 @@ bool SetLogFile(const std::string& path, std::uintmax_t maxBytes) {
 
 const std::string& LogFilePath() { return File().path; }
 
-std::string DefaultLogFilePath() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
+std::string UserFolder(const char* xdgVariable, const std::string& underHome) {
+  const char* xdg = std::getenv(xdgVariable);
   // Relative values are invalid by the XDG rules and must be ignored.
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "fifty-up" / "fifty-up.log").string();
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "fifty-up").string();
   std::string home;
   if (const char* env = std::getenv("HOME"); env && env[0]) {
     home = env;
@@ -104,7 +108,14 @@ std::string DefaultLogFilePath() {
     home = entry->pw_dir;
   }
   if (home.empty()) return "";
-  return (fs::path(home) / ".local" / "state" / "fifty-up" / "fifty-up.log").string();
+  return (fs::path(home) / underHome / "fifty-up").string();
 }
+
+std::string DefaultLogFilePath() {
+  const std::string folder = UserFolder("XDG_STATE_HOME", ".local/state");
+  return folder.empty() ? "" : (fs::path(folder) / "fifty-up.log").string();
+}
+
+std::string DefaultCacheDirectory() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace platform

@@ -25,5 +25,11 @@ bool SetLogFile(const std::string& path, std::uintmax_t maxBytes = kLogFileMaxBy
 const std::string& LogFilePath();
 // $XDG_STATE_HOME/fifty-up/fifty-up.log, else ~/.local/state/fifty-up/fifty-up.log.
 std::string DefaultLogFilePath();
+// The game's folder of kept, rebuildable files: $XDG_CACHE_HOME/fifty-up, else ~/.cache/fifty-up.
+std::string DefaultCacheDirectory();
+// The game's folder under an XDG base folder: $VARIABLE/fifty-up when the variable holds an
+// absolute path, else $HOME/UNDER_HOME/fifty-up (HOME taken from the password database when
+// unset); "" when neither is known.
+std::string UserFolder(const char* xdgVariable, const std::string& underHome);
 
 }  // namespace platform

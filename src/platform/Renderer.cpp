@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/TextureImpl.h"
+#include "platform/Time.h"
 
 namespace platform {
 
@@ -331,7 +332,14 @@ void Renderer::Submit() {
 }
 
 void Renderer::Present() {
-  if (impl_->sdl && impl_->present) SDL_RenderPresent(impl_->sdl);
+  if (!impl_->sdl) return;
+  if (impl_->present) SDL_RenderPresent(impl_->sdl);
+  if (impl_->waitForFrame) {
+    // Reading a pixel back waits for every drawing queued before it, as a window's swap does.
+    Uint8 pixel[4];
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(impl_->sdl, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+  }
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb) const {
@@ -377,6 +385,10 @@ bool Renderer::ReadOutput(std::vector<std::uint8_t>& rgb, int& w, int& h) const 
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut) const {
+  return SaveScreenshot(path, errorOut, nullptr);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut, double* readBackAtMs) const {
   auto fail = [&](const std::string& why) {
     if (errorOut) *errorOut = why;
     else Log("Renderer: could not write " + path + ": " + why);
@@ -385,6 +397,7 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* errorOut) co
   std::vector<std::uint8_t> rgb;
   int w = 0, h = 0;
   if (!ReadOutput(rgb, w, h)) return fail("the frame cannot be read");
+  if (readBackAtMs) *readBackAtMs = MonotonicMs();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
   if (!s) return fail(SDL_GetError());
   // Encoded in memory and written with every error checked: SDL's own file writing misses the

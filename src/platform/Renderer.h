@@ -61,6 +61,9 @@ class Renderer {
   // Writes the last frame as a PNG. On failure the reason goes to `error` when given, else to
   // the log.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+  // The same, telling in `readBackAtMs` the monotonic clock (milliseconds) when the frame's
+  // pixels had been read back, before they were encoded.
+  bool SaveScreenshot(const std::string& path, std::string* error, double* readBackAtMs) const;
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }

@@ -11,6 +11,7 @@ struct Renderer::Impl {
   SDL_Renderer* sdl = nullptr;
   SDL_Surface* softwareTarget = nullptr;  // set when drawing in software into memory
   bool present = false;                   // a window to present to
+  bool waitForFrame = false;              // Present waits until the frame is drawn
 };
 
 }  // namespace platform

@@ -110,9 +110,9 @@ void Resources::PrefetchFonts(const std::vector<std::string>& names) {
   for (const std::string& n : names)
     if (!fonts_.count(n) && !missing_.count("font:" + n)) wanted.push_back(n);
   if (wanted.empty()) return;
-  pendingFonts_ = std::async(std::launch::async, [folder = assetDir_ + "/fonts", wanted] {
+  pendingFonts_ = std::async(std::launch::async, [folder = assetDir_ + "/fonts", wanted, cache = fontCacheFolder_] {
     std::vector<std::pair<std::string, std::shared_ptr<Font>>> out;
-    for (const std::string& n : wanted) out.emplace_back(n, Font::LoadNamed(folder, n));
+    for (const std::string& n : wanted) out.emplace_back(n, Font::LoadNamed(folder, n, cache));
     return out;
   });
 }
@@ -130,7 +130,7 @@ std::shared_ptr<Font> Resources::LoadFont(const std::string& name) {
   TakePendingFonts();
   if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
   if (missing_.count("font:" + name)) return nullptr;
-  auto font = Font::LoadNamed(assetDir_ + "/fonts", name);
+  auto font = Font::LoadNamed(assetDir_ + "/fonts", name, fontCacheFolder_);
   if (!font) {
     missing_.insert("font:" + name);
     Log("Resources: font \"" + name + "\" not found");

@@ -48,6 +48,9 @@ class Resources {
   void PrefetchFonts(const std::vector<std::string>& names);
   // How many fonts were read and rasterised from their files so far.
   std::size_t FontLoadCount() const { return fontLoads_; }
+  // A folder to keep rasterised glyph atlases in between runs ("" keeps none); set before
+  // the first font loads.
+  void SetFontCacheFolder(std::string folder) { fontCacheFolder_ = std::move(folder); }
 
   // The shared instance of a named sprite material; null for an unknown name.
   std::shared_ptr<Material> LoadMaterial(const std::string& name);
@@ -70,6 +73,7 @@ class Resources {
   std::map<std::string, std::weak_ptr<const SharedAtlas>> atlases_;
   std::map<std::string, std::shared_ptr<Font>> fonts_;
   std::size_t fontLoads_ = 0;
+  std::string fontCacheFolder_;
   std::map<std::string, std::future<std::shared_ptr<Texture>>> pendingTextures_;
   std::future<std::vector<std::pair<std::string, std::shared_ptr<Font>>>> pendingFonts_;
   void TakePendingFonts();

@@ -2,8 +2,15 @@
 #pragma once
 // Frame time. deltaTime is scaled by timeScale (0 pauses tweening, physics and timers);
 // realtime keeps running regardless.
+#include <chrono>
 
 namespace platform {
+
+// The system's monotonic clock (CLOCK_MONOTONIC on Linux) in milliseconds: the clock frames are
+// stamped with, for lining them up with measurements made outside the game.
+inline double MonotonicMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 struct Time {
   float deltaTime = 0;          // scaled seconds of the current frame

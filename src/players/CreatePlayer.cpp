@@ -13,6 +13,7 @@
 namespace {
 constexpr float kStepDegrees = 15;   // the angle between neighbouring states on the drum
 constexpr float kTapSlop = 12;       // a finger that moved less than this (1024-high pixels) tapped
+constexpr float kRowHeight = 107;    // a row of the wheel at its centre (1024-high pixels)
 constexpr float kClickFraction = 0.02f;  // one state's turn of the drum, as a share of its travel
 constexpr float kNameHeightOfPlate = 0.57f;  // the typed name's letters against the plate's height
 constexpr float kLabelInkOfLine = 0.75f;     // a one-line caption's ink against its line height
@@ -352,9 +353,25 @@ void CreatePlayer::ShowStates(float pPercent) {
   }
 }
 
+void CreatePlayer::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
+  TavSprite* box = mcStateBox;
+  if (!bLoaded || !box || KeyboardShown() || bExiting) return;
+  for (int i = 0; i < kNumStates; ++i) {
+    if (!aryShown[i] || !InBand(aryRowY[i]) || StateFromX(global::X(50), aryRowY[i]) != i) continue;
+    // As tall as the row's share of the drum: to the nearer neighbour drawn, at most a row.
+    float height = global::Conv(kRowHeight);
+    for (int j = 0; j < kNumStates; ++j)
+      if (j != i && aryShown[j]) height = std::min(height, std::fabs(aryRowY[j] - aryRowY[i]));
+    FocusTarget t{global::X(50), aryRowY[i], box->CurrWidth() * 0.8f, height * 0.9f,
+                  aryStates[i] ? aryStates[i]->name : std::to_string(i)};
+    t.owner = aryStates[i].Get();
+    pTargets.push_back(t);
+  }
+}
+
 int CreatePlayer::StateFromX(float pX, float pY) {
   if (!(pX > global::X(5) && pX < global::X(95))) return -1;
-  const int limit = static_cast<int>(global::Conv(107) / 2);
+  const int limit = static_cast<int>(global::Conv(kRowHeight) / 2);
   int best = -1, bestDiff = 0;
   for (int i = 0; i < kNumStates; ++i) {
     if (!aryShown[i]) continue;

@@ -58,6 +58,9 @@ class CreatePlayer : public GameScreen {
   void Set(TavObject* pParent, const std::string& pData1, const std::string& pData2,
            TavPhysics* pPhysics) override;
   std::string TouchEvent(int pTouchID, int pType, float pX, float pY) override;
+  // The keyboard's ring goes over the rows of the wheel in sight too: Return on one chooses
+  // it and turns it to the centre, as a tap does (so the top and bottom rows turn the wheel).
+  void AddFocusTargets(std::vector<FocusTarget>& pTargets) override;
   void Update() override;
   std::string Command(const std::string& pCommand, const std::string& pParam1, const std::string& pParam2,
                       const std::string& pParam3, const std::string& pParam4) override;

@@ -146,8 +146,10 @@ void Button::AddFocusTargets(std::vector<FocusTarget>& pTargets) {
   TavSprite* picture = mcButton;
   if (!Live() || !CurrVisible || !VisibleFromParent || !picture || !picture->VisibleFromParent || CurrAlpha <= 0.05f)
     return;
-  pTargets.push_back({CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(),
-                      CurrWidth(), CurrHeight(), sButtonValue.empty() ? sButtonText : sButtonValue});
+  FocusTarget t{CurrPosGlobal.x - global::LetterBoxWidth(), CurrPosGlobal.y - global::LetterBoxHeight(), CurrWidth(),
+                CurrHeight(), sButtonValue.empty() ? sButtonText : sButtonValue};
+  t.hold = bHeldToOpen;
+  pTargets.push_back(t);
 }
 
 void Button::TouchEvent(const std::string& pTouchType, float pX, float pY) {

@@ -18,6 +18,9 @@ class Button : public TavObject {
 
   // Profile buttons write their caption left-aligned in the right part of the picture.
   void IsProfile() { bIsProfile = true; }
+  // It has to be held down to open (a gate watches it): the keyboard holds it down from one
+  // press to the next.
+  bool bHeldToOpen = false;
   // Where the caption sits relative to the button's centre; set before Set.
   void SetTextOffset(float pX, float pY) { TextOffsetX = pX; TextOffsetY = pY; }
 

@@ -7,6 +7,7 @@
 void HoldToOpen::Set(TavObject* pParent, Button* pButton) {
   Parent = pParent;
   mcButton = pButton;
+  if (pButton) pButton->bHeldToOpen = true;
   TargetDelegate = this;
 }
 

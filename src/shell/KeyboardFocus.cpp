@@ -21,12 +21,17 @@ constexpr float kPointerBand = 7;       // its yellow bars, at 1x
 
 bool Shown(TavObject* o) { return o->CurrVisible && o->VisibleFromParent; }
 
-void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup) {
-  if (!Shown(pObject)) return;
+void Collect(TavObject* pObject, std::vector<FocusTarget>& pAll, std::vector<FocusTarget>& pPopup, bool pInPopup,
+             bool& pBlocked) {
+  if (!Shown(pObject) || pBlocked) return;
+  if (pObject->BlocksFocus()) {
+    pBlocked = true;
+    return;
+  }
   // A popup or the instructions over a screen take every key while they are up.
   const bool popup = pInPopup || pObject->TakesAllTouches();
   pObject->AddFocusTargets(popup ? pPopup : pAll);
-  for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup);
+  for (TavObject* c : pObject->Children()) Collect(c, pAll, pPopup, popup, pBlocked);
 }
 
 // Reading order: rows from the top, left to right within a row.
@@ -61,7 +66,12 @@ TavObject* KeyboardFocus::Screen() const {
 
 std::vector<FocusTarget> KeyboardFocus::Targets(TavObject* pScreen, bool* pModal) {
   std::vector<FocusTarget> all, popup;
-  if (pScreen) Collect(pScreen, all, popup, false);
+  bool blocked = false;
+  if (pScreen) Collect(pScreen, all, popup, false, blocked);
+  if (blocked) {
+    if (pModal) *pModal = true;
+    return {};
+  }
   if (pModal) *pModal = !popup.empty();
   std::vector<FocusTarget>& out = popup.empty() ? all : popup;
   Sort(out);
@@ -121,9 +131,14 @@ std::string KeyboardFocus::KeyboardEvent(const std::string& pKey) {
   if (platform::Engine::Get().GetInput().TextInputActive() && pKey != "Tab" && pKey != "Shift+Tab") return "";
   const float dx = pKey == "Left" ? -1.0f : pKey == "Right" ? 1.0f : 0.0f;
   const float dy = pKey == "Up" ? 1.0f : pKey == "Down" ? -1.0f : 0.0f;
-  const bool onMovable = RingOnScreen() && oFocused.movable;
+  const bool onHold = RingOnScreen() && oFocused.hold;
+  const bool onMovable = RingOnScreen() && (oFocused.movable || onHold);
   const float step = kPointerStep * global::ScreenScale();
-  if (IsArrowKey(pKey) && onMovable) {
+  // Whatever key comes next lets go of a button held down (a press only does that).
+  if (onHold && bTaken && !IsPressKey(pKey)) LetGo();
+  if (IsArrowKey(pKey) && onHold) {
+    MoveToward(dx, dy);
+  } else if (IsArrowKey(pKey) && onMovable) {
     MoveTaken(dx * step, dy * step);
   } else if (IsArrowKey(pKey) && PointerAllowed()) {
     MovePointer(dx * step, dy * step);
@@ -262,9 +277,12 @@ void KeyboardFocus::Take() {
 void KeyboardFocus::MoveTaken(float pDX, float pDY) {
   if (!bTaken) Take();
   if (!bTaken) return;
-  // A little beyond the edges, as far as a finger could drag it.
-  fTakenX = std::clamp(fTakenX + pDX, global::X(-1), global::X(101));
-  fTakenY = std::clamp(fTakenY + pDY, global::Y(-1), global::Y(101));
+  // The game keeps what is dragged on the screen; the point that carries it may go as far
+  // past the edges as the target is large (it holds a group by one of its pieces), no more,
+  // so that a held arrow key does not run away with it.
+  const float w = oFocused.width, h = oFocused.height;
+  fTakenX = std::clamp(fTakenX + pDX, global::X(-1) - w, global::X(101) + w);
+  fTakenY = std::clamp(fTakenY + pDY, global::Y(-1) - h, global::Y(101) + h);
   Touch(2, fTakenX, fTakenY);
 }
 
@@ -336,7 +354,7 @@ void KeyboardFocus::PlaceRing() {
   const float s = global::ScreenScale();
   // A piece that is taken has a thicker ring, held closer: the player sees it is in hand.
   const float gap = (bTaken ? 2 : kRingGap) * s, band = kRingThickness * s * (bTaken ? 1.6f : 1.0f), edge = kRingEdge * s;
-  // Four bars around the target at distance d with thickness t: top, bottom, left, right.
+  // Four bars around the target reaching out to distance d, t thick: top, bottom, left, right.
   auto frame = [&](std::size_t first, float d, float t) {
     const float w = oFocused.width + 2 * d, h = oFocused.height + 2 * d;
     const float x = oFocused.x, y = oFocused.y;
@@ -352,9 +370,11 @@ void KeyboardFocus::PlaceRing() {
       bar->SetXY(bars[i].x, bars[i].y);
     }
   };
-  frame(0, gap + band + edge, edge);   // the outer dark edge
-  frame(4, gap, edge);                 // the inner dark edge
-  frame(8, gap + edge, band);          // the yellow band between them
+  // From the target out: a gap, a dark edge, the yellow band, a dark edge, so that the ring
+  // stands out on light and dark pictures alike.
+  frame(4, gap + edge, edge);                 // the inner dark edge
+  frame(8, gap + edge + band, band);          // the yellow band
+  frame(0, gap + 2 * edge + band, edge);      // the outer dark edge
 }
 
 void KeyboardFocus::Update() {
@@ -389,6 +409,6 @@ void KeyboardFocus::Update() {
     return;
   }
   oFocused = targets[static_cast<std::size_t>(i)];
-  if (bTaken && !oFocused.movable) LetGo();
+  if (bTaken && !oFocused.movable && !oFocused.hold) LetGo();
   PlaceRing();
 }

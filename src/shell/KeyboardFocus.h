@@ -5,7 +5,8 @@
 // and left to right; the arrow keys move it to the nearest target in their direction (across
 // a row of buttons, up and down the answer boxes). Return, Enter or Space presses what it is
 // on, as a tap at its centre would. On a movable target (a puzzle piece) the arrows carry it
-// instead, as a finger dragging it, and Return or Space lets it go. The ring shows from the first key on and hides at the next touch
+// instead, as a finger dragging it, and Return or Space lets it go. A button that opens only
+// while held down (the grown-ups' gate) is held from one press to the next key. The ring shows from the first key on and hides at the next touch
 // or click. Screens that use keys of their own (the stack game's held state) take them first.
 //
 // Screens that are played by tapping anywhere (the bonus games' maps, piles and boxes) get a

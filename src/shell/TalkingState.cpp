@@ -28,8 +28,10 @@ constexpr int kMaxCharacters = 100;
 constexpr float kTextScale = 0.48f;
 constexpr float kLineSpacing = -0.02f;
 
-constexpr float kStateDepth = 0;
-constexpr float kBubbleDepth = 1;
+// The character in front of its bubble: a wide state (Tennessee) reaches past its mouth into
+// the bubble and would otherwise hide half behind it. The sentence is in front of both.
+constexpr float kBubbleDepth = 0;
+constexpr float kStateDepth = 1;
 constexpr float kTextDepth = 2.6f;
 
 float Dt() { return platform::Engine::Get().GetTime().deltaTime; }

@@ -46,6 +46,8 @@ class Instructions : public TavObject {
                       const std::string& pParam3, const std::string& pParam4) override;
   using TavObject::Command;
   bool TakesAllTouches() const override { return true; }
+  // Fading away it still takes every touch and answers none.
+  bool BlocksFocus() const override { return bFadingDown; }
   const char* ClassName() const override { return "Instructions"; }
 
   // The text size of the instruction lines for the game area's shape: narrower areas take

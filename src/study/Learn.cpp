@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Learn.h"
 
+#include <algorithm>
+
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 
@@ -9,6 +11,7 @@ constexpr float kMapSection[2] = {768, 538};
 constexpr float kFlashcardSection[2] = {605, 813};
 constexpr float kMapWidthShare = 0.5f;
 constexpr float kFlashcardWidthShare = 0.29f;
+constexpr float kMaxWidthShare = 0.9f;
 constexpr float kCaptionGap = 20;     // between a picture's bottom and its caption, at k = 1
 constexpr float kCaptionScale = 0.45f;
 constexpr float kButtonHeightShare = 0.06f;
@@ -59,7 +62,10 @@ TavSprite* Learn::BuildPicture(const std::string& pName, const std::string& pIma
   AddChild(s, 5, true);
   s->ScaleFactor = global::ResScaleFactor(false, true);
   s->SetScale(1);
-  s->SetWidth(pWidthShare * global::GameWidth(), true);
+  // The share is of a tablet's width, three quarters of the height: on a slimmer screen (a phone)
+  // the picture keeps its size against the height instead of shrinking with the width and
+  // leaving the screen empty, as long as it fits across.
+  s->SetWidth(std::min(pWidthShare * 0.75f * global::GameHeight(), kMaxWidthShare * global::GameWidth()), true);
   s->SetXY(global::X(50), pY);
   s->SetAlpha(0);
   s->FadeUp(kFadeSeconds, -1);

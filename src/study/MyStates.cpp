@@ -202,15 +202,22 @@ void MyStates::BuildBonusButtons() {
     sum += b->CurrWidth();
     aryBonusButtons[static_cast<std::size_t>(game - 1)] = b;
   }
-  // Four in a row across the game area, shrunk together where they would not fit.
+  // Four in a row across the game area, shrunk together where they would not fit with a small
+  // gap beside each.
   const float a = aryBonusButtons[0]->CurrWidth();
-  const float fit = sum > gw && a > 0 ? (a - (sum - gw) / 4) / a : 1;
+  const float gap = kBonusButtonGap * s;
+  const float across = gw - 5 * gap;
+  const float fit = sum > across && a > 0 ? (a - (sum - across) / 4) / a : 1;
+  TalkingState* talk = mcTalkingState;
+  const bool grid = fit < kBonusGridBelow && a > 0 && PlaceBonusButtonsInAGrid(talk, gap, fit * s);
   const float e[] = {-1.5f, -0.5f, 0.5f, 1.5f};
   for (std::size_t i = 0; i < 4; ++i) {
     BonusGameButton* b = aryBonusButtons[i];
-    b->SetScale(fit * s);
-    const float width = b->CurrWidth();
-    b->SetXY(global::X(50) + e[i] * ((gw - 4 * width) / 4 + width), fBonusGameButonY);
+    if (!grid) {
+      b->SetScale(fit * s);
+      const float width = b->CurrWidth();
+      b->SetXY(global::X(50) + e[i] * ((gw - 4 * width) / 4 + width), fBonusGameButonY);
+    }
     if (WaitingForHandOver()) {
       b->SetVisible(false, true);
     } else {
@@ -220,7 +227,6 @@ void MyStates::BuildBonusButtons() {
     }
   }
 
-  TalkingState* talk = mcTalkingState;
   if (!talk) return;
   struct Next {
     const char* command;
@@ -240,6 +246,42 @@ void MyStates::BuildBonusButtons() {
     const int last = global::ParseInt(global::GetFromList(sStatesAchieved, iStateCount, ","), 0);
     if (last >= 1 && last <= 50) talk->AddSpeech("Last state you earned: " + Data(last, "name"));
   }
+}
+
+// On a slim phone the row of four would shrink to small tiles and leave the screen's middle
+// empty: the buttons go two by two, as large as two fit across and two rows fit beside the
+// talking state (up to their full size), and the grid, the talking state and the map share the
+// height above the bottom buttons in equal gaps. False (nothing moved) where the grid's buttons
+// would not come out clearly larger than the row's (pRowScale).
+bool MyStates::PlaceBonusButtonsInAGrid(TalkingState* pTalk, float pGap, float pRowScale) {
+  const float s = global::ScreenScale(), gw = global::GameWidth();
+  BonusGameButton* first = aryBonusButtons[0];
+  if (first->CurrScaleX <= 0) return false;
+  // The size at scale 1.
+  const float a = first->CurrWidth() / first->CurrScaleX, c = first->CurrHeight() / first->CurrScaleY;
+  const float talkHeight = pTalk ? pTalk->CurrHeight() * pTalk->CurrScaleY : 0;
+  // Two across, and two rows high in the height the talking state and four gaps leave.
+  const float tall = (fSpaceBetweenMapAndButtons - talkHeight - 4 * pGap) / (2 * c);
+  const float scale = std::min({s, (gw - 3 * pGap) / (2 * a), tall});
+  // Not worth it unless the buttons come out clearly larger than in the row.
+  if (scale < kBonusGridGain * pRowScale) return false;
+  first->SetScale(scale);
+  const float w = first->CurrWidth(), h = first->CurrHeight();
+  const float gridHeight = 2 * h + pGap;
+  const float room = fSpaceBetweenMapAndButtons - gridHeight - talkHeight;
+  const float between = room / 3;
+  const float bottom = fMainMenuTopY + between;
+  for (std::size_t i = 0; i < 4; ++i) {
+    BonusGameButton* b = aryBonusButtons[i];
+    b->SetScale(scale);
+    const float column = i % 2 == 0 ? -1.0f : 1.0f;
+    const float row = i < 2 ? 1.0f : 0.0f;  // Map It and Pile Up above
+    b->SetXY(global::X(50) + column * (w + pGap) / 2, bottom + h / 2 + row * (h + pGap));
+  }
+  fBonusGameButonY = bottom + gridHeight / 2;
+  fTalkingStateY = bottom + gridHeight + between + talkHeight / 2;
+  if (pTalk) pTalk->SetXY(pTalk->CurrX, fTalkingStateY);
+  return true;
 }
 
 // On screens about as wide as 3:4 the room between the buttons under it and the map is lower than

@@ -110,6 +110,7 @@ class MyStates : public GameScreen {
   void BuildMap();
   void BuildTalkingState();
   void BuildBonusButtons();
+  bool PlaceBonusButtonsInAGrid(TalkingState* pTalk, float pGap, float pRowScale);
   void FitTalkingStateAboveButtons();
   void BuildStates();
   void ShowState(int pStateID);

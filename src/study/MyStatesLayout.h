@@ -29,6 +29,11 @@ inline constexpr float kMinTapSize = 32;
 // share of the map's height into the map's empty bottom edge.
 inline constexpr float kTalkGapAboveButtons = 6;
 inline constexpr float kTalkIntoMapShare = 0.07f;
+// The bonus-game buttons keep this gap (design pixels) beside each other and the edges; a row of
+// four that would shrink below this share of its size goes two by two instead (slim phones).
+inline constexpr float kBonusButtonGap = 8;
+inline constexpr float kBonusGridBelow = 0.8f;
+inline constexpr float kBonusGridGain = 1.2f;  // the grid only when its buttons are this much larger
 
 inline bool IsOhioOrVirginias(int pStateID) { return pStateID == 35 || pStateID == 46 || pStateID == 48; }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bonus/BonusGameMapIt.h"
+#include "players/CreatePlayer.h"
 #include "framework/global.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -84,7 +85,8 @@ TEST(KeyboardScenario, TabWalksEveryScreenInReadingOrder) {
       {"Edit Players", {"1", "Back"}},
       {"Choose Questions", {"1", "2", "3", "4", "5", "6", "7", "8", "Cancel"}},
       {"My States", {"Play Game", "Main Menu"}},
-      {"Create Player", {"Name", "Cancel"}},
+      {"Create Player",
+       {"Name", "West Virginia", "Wisconsin", "Wyoming", "Alabama", "Alaska", "Arizona", "Arkansas", "Cancel"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -150,6 +152,47 @@ TEST(KeyboardScenario, TheArrowsMoveTheRingToTheNearestPartThatWay) {
       }
       EXPECT_EQ(Join(visits), Join(c.visits));
     }
+  }
+}
+
+// Every screen is reached from the main menu with Tab and Return alone, and left again with
+// the back key (Escape) to where it came from. The grown-ups' "Progress" opens only while held
+// down: Return holds it until the next key, so it opens after the gate's time.
+TEST(KeyboardScenario, EveryScreenIsReachedAndLeftByKeys) {
+  const struct {
+    std::vector<std::string> path;  // the buttons pressed from the main menu, in turn
+    std::vector<std::string> screens;  // the screen after each press
+    std::string back;  // the screen after Escape on the last
+  } cases[] = {
+      {{"Play Game"}, {"Stack Game"}, "Main Menu"},
+      {{"My States"}, {"My States"}, "Main Menu"},
+      {{"Select Player"}, {"Profile Choose"}, "Main Menu"},
+      {{"Select Player", "2"}, {"Profile Choose", "Create Player"}, "Profile Choose"},
+      {{"Select Player", "0"}, {"Profile Choose", "My States"}, "Main Menu"},
+      {{"Learn"}, {"Learn"}, "Main Menu"},
+      {{"Learn", "Flash Cards"}, {"Learn", "Flashcards"}, "Learn"},
+      {{"Learn", "Interactive Map"}, {"Learn", "My States"}, "Learn"},
+      {{"Select Questions"}, {"Choose Questions"}, "Main Menu"},
+      {{"INFO"}, {"Info"}, "Main Menu"},
+      {{"INFO", "Settings"}, {"Info", "Settings"}, "Info"},
+      {{"INFO", "Settings", "Edit Players"}, {"Info", "Settings", "Edit Players"}, "Settings"},
+      {{"INFO", "Settings", "Progress"}, {"Info", "Settings", "Progress"}, "Settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Join(c.path));
+    GameHarness game(OnScreen("Main Menu"));
+    Open(game, "Main Menu");
+    Main* driver = game.Driver();
+    for (std::size_t i = 0; i < c.path.size(); ++i) {
+      ASSERT_TRUE(TabTo(game, c.path[i]));
+      Keys(game, {"Return"}, 1);
+      ASSERT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == c.screens[i] && !driver->Transitioning; }, 400))
+          << "on " << driver->CurrentScreenName;
+      game.Step(60);
+    }
+    Keys(game, {"Escape"}, 1);
+    EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == c.back && !driver->Transitioning; }, 400))
+        << "on " << driver->CurrentScreenName;
   }
 }
 
@@ -231,9 +274,83 @@ TEST(KeyboardScenario, TheNameFieldKeepsItsKeys) {
   Keys(game, {"Space"});
   EXPECT_TRUE(input.TextInputActive());
   EXPECT_EQ(Focus(game)->Focused().name, "Name") << "Space was a letter, not a step of the ring";
+  // Letters (and the blank of Space) arrive as the text events of the window; the headless
+  // engine has no window, so the test hands them over as its event loop would. Backspace and
+  // Return are key lines.
+  input.TextTyped("ANNA");
+  game.Step();
+  Keys(game, {"Backspace"});
+  auto* screen = dynamic_cast<CreatePlayer*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->sPlayerName, "ANN") << "ANNA less its last letter";
   Keys(game, {"Return"});
   EXPECT_FALSE(input.TextInputActive()) << "Return ended the name";
+  EXPECT_EQ(screen->sPlayerName, "ANN");
   EXPECT_EQ(game.Driver()->CurrentScreenName, "Create Player");
+  // Return on the plate again goes on typing where the name ended.
+  ASSERT_TRUE(TabTo(game, "Name"));
+  Keys(game, {"Return"});
+  ASSERT_TRUE(input.TextInputActive());
+  input.TextTyped("Y");
+  game.Step();
+  Keys(game, {"Return"});
+  EXPECT_EQ(screen->sPlayerName, "ANNY");
+}
+
+// A new player made with keys alone: the name typed into the field, the ring down the wheel
+// (Return on the bottom row turns the wheel on, as a tap there does) to a state, then Save.
+TEST(KeyboardScenario, ANewPlayerIsMadeWithKeysAlone) {
+  GameHarness game(OnScreen("Main Menu"));
+  game.Step();
+  game.Driver()->Command("NewScreen", "Profile Choose", "next", "", "");
+  game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Profile Choose" && !game.Driver()->Transitioning; }, 400);
+  game.Step(60);
+  ASSERT_TRUE(TabTo(game, "1"));
+  Keys(game, {"Return"}, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Create Player" && !game.Driver()->Transitioning; }, 400));
+  game.Step(120);
+  auto* screen = dynamic_cast<CreatePlayer*>(game.Driver()->CurrentScreen.Get());
+  ASSERT_NE(screen, nullptr);
+  platform::Input& input = game.Engine().GetInput();
+  ASSERT_TRUE(TabTo(game, "Name"));
+  Keys(game, {"Return"});
+  ASSERT_TRUE(input.TextInputActive());
+  input.TextTyped("IVY");
+  game.Step();
+  Keys(game, {"Return"});
+  ASSERT_EQ(screen->sPlayerName, "IVY");
+  ASSERT_TRUE(TabTo(game, "Alabama"));
+  // Down the wheel to its bottom row; each press there turns the wheel two rows on.
+  for (int i = 0; i < 8 && Focus(game)->Focused().name != "Colorado"; ++i) {
+    Keys(game, {"Down"}, 1);
+    if (Focus(game)->Focused().name == "Arkansas") Keys(game, {"Return"}, 60);
+  }
+  ASSERT_TRUE(TabTo(game, "Colorado"));
+  Keys(game, {"Return"}, 60);
+  EXPECT_EQ(screen->StateSelected, 5) << "Colorado, the sixth state";
+  EXPECT_EQ(Focus(game)->Focused().name, "Colorado") << "the ring stays on it as it turns to the centre";
+  ASSERT_TRUE(TabTo(game, "Save"));
+  Keys(game, {"Return"}, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "My States"; }, 400));
+  EXPECT_EQ(game.Driver()->Command("NameFromProfileNumber", "1", "", "", ""), "IVY");
+}
+
+// The grown-ups' gate by keys: Return holds "Progress" down; another key before the gate's
+// time lets go and opens nothing, held long enough it opens the screen.
+TEST(KeyboardScenario, TheGrownUpsGateIsHeldFromOnePressToTheNextKey) {
+  GameHarness game(OnScreen("Main Menu"));
+  Open(game, "Settings");
+  ASSERT_TRUE(TabTo(game, "Progress"));
+  EXPECT_TRUE(Focus(game)->Focused().hold);
+  Keys(game, {"Return"}, 60);
+  EXPECT_TRUE(Focus(game)->Taken());
+  Keys(game, {"Up"}, 200);
+  EXPECT_FALSE(Focus(game)->Taken());
+  EXPECT_EQ(game.Driver()->CurrentScreenName, "Settings") << "let go after one second";
+  EXPECT_EQ(Focus(game)->Focused().name, "Edit Players") << "the arrow moved on";
+  ASSERT_TRUE(TabTo(game, "Progress"));
+  Keys(game, {"Return"}, 1);
+  EXPECT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == "Progress"; }, 60 * 4));
 }
 
 // Moves the pointer to a point with arrow presses (the pointer shows at the first press).

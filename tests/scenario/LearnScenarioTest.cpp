@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "study/Learn.h"
 #include "framework/global.h"
@@ -54,6 +55,32 @@ TEST(LearnScenario, TheMapAndTheCardSitAboveTheirCaptions) {
   Button* b = learn->mcButtonMainMenu;
   EXPECT_NEAR(b->CurrHeight(), 0.06f * global::GameHeight(), 0.5f);
   EXPECT_LT(b->CurrY + b->CurrHeight() / 2, learn->lblFlashcards->CurrY - 20);
+}
+
+// On screens slimmer than a tablet (the phones) the map and the card keep the share of the height
+// they have on a tablet, instead of shrinking with the width and leaving the screen empty; they
+// still fit across, and title, pictures, captions and button stay apart.
+TEST(LearnScenario, ThePicturesFillASlimPhoneAsTheyFillATablet) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1080, 2340}, std::pair{480, 800}, std::pair{1366, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    GameHarness game(HarnessOptions::Sized(w, h));
+    Learn* learn = OpenLearn(game);
+    ASSERT_NE(learn, nullptr);
+    TavSprite* map = learn->mcMap;
+    TavSprite* card = learn->mcFlashcard;
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(card, nullptr);
+    const float gh = global::GameHeight(), gw = global::GameWidth();
+    EXPECT_NEAR(map->CurrHeight() / gh, 0.5f * 768 / 1024 * 538 / 768, 1e-3f);
+    EXPECT_NEAR(card->CurrHeight() / gh, 0.29f * 768 / 1024 * 813 / 605, 1e-3f);
+    for (TavSprite* picture : {map, card}) EXPECT_LT(picture->CurrWidth(), 0.95f * gw);
+    TavSprite* title = learn->mcPageHeader->mcPageHeader;
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(map->CurrY + map->CurrHeight() / 2, title->CurrY - title->CurrHeight() / 2);
+    EXPECT_GT(learn->lblMap->CurrY - learn->lblMap->TextHeight() / 2, card->CurrY + card->CurrHeight() / 2);
+    Button* b = learn->mcButtonMainMenu;
+    EXPECT_LT(b->CurrY + b->CurrHeight() / 2, learn->lblFlashcards->CurrY - learn->lblFlashcards->TextHeight() / 2);
+  }
 }
 
 // Taps by the mouse: on a picture, on its caption inside the tap area, and outside both.

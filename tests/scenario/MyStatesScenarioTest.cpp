@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -547,6 +548,60 @@ TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
     before = header->GetCurrentTime();
   }
   EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
+}
+
+// The four bonus-game buttons stand apart, clear of the sides, between the bottom buttons and
+// the talking state; where a row of four would shrink to small tiles (the slim phone) they go
+// two by two, larger, and the grid, the talking state and the map share the height in equal gaps.
+TEST(MyStatesLayout, TheBonusButtonsKeepApartAndGoTwoByTwoOnASlimPhone) {
+  struct Case { int w, h; bool grid; };
+  for (const Case c : {Case{768, 1024, false}, Case{1080, 2340, true}, Case{1366, 768, false}, Case{480, 800, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    HarnessOptions o;
+    o.width = c.w;
+    o.height = c.h;
+    GameHarness game(o);
+    ToMainMenu(game);
+    Player(game, {1, 5, 9, 12, 20, 33, 40, 41, 42, 43, 44, 45});
+    MyStates* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    const float s = global::ScreenScale(), gw = global::GameWidth();
+    std::set<int> rows;
+    float gridTop = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      BonusGameButton* b = map->aryBonusButtons[i];
+      ASSERT_NE(b, nullptr);
+      const float left = b->CurrX - b->CurrWidth() / 2, right = b->CurrX + b->CurrWidth() / 2;
+      EXPECT_GE(left, 4 * s) << i;
+      EXPECT_LE(right, gw - 4 * s) << i;
+      EXPECT_GT(b->CurrY - b->CurrHeight() / 2, map->fMainMenuTopY) << i;
+      gridTop = std::max(gridTop, b->CurrY + b->CurrHeight() / 2);
+      rows.insert(static_cast<int>(std::lround(b->CurrY)));
+      for (std::size_t j = i + 1; j < 4; ++j) {
+        BonusGameButton* n = map->aryBonusButtons[j];
+        const bool apart = std::fabs(b->CurrX - n->CurrX) >= (b->CurrWidth() + n->CurrWidth()) / 2 + 4 * s ||
+                           std::fabs(b->CurrY - n->CurrY) >= (b->CurrHeight() + n->CurrHeight()) / 2 + 4 * s;
+        EXPECT_TRUE(apart) << i << " and " << j;
+      }
+    }
+    EXPECT_EQ(rows.size(), c.grid ? 2u : 1u);
+    if (c.grid) {
+      // Larger than four across would allow.
+      EXPECT_GT(map->aryBonusButtons[0]->CurrWidth(), 0.3f * gw);
+    }
+    TalkingState* talk = map->mcTalkingState;
+    ASSERT_NE(talk, nullptr);
+    const float talkHeight = talk->CurrHeight() * talk->CurrScaleY;
+    EXPECT_GE(talk->CurrY - talkHeight / 2, gridTop);
+    if (c.grid) {
+      const float below = map->aryBonusButtons[2]->CurrY - map->aryBonusButtons[2]->CurrHeight() / 2 - map->fMainMenuTopY;
+      EXPECT_NEAR(talk->CurrY - talkHeight / 2 - gridTop, below, 1);
+      EXPECT_NEAR(map->fMapBottomY - (talk->CurrY + talkHeight / 2), below, 1);
+    }
+    game.Step(1, true);
+    EXPECT_TRUE(game.Engine().SaveScreenshot(
+        (GalleryFolder() / ("bonus-buttons-" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png")).string()));
+  }
 }
 
 // The longest name a player can make (14 letters) shows whole in the header, inside the

@@ -218,8 +218,9 @@ TEST(PileUpScenario, APileOnTheLineWarnsFromTenAndLosesAtZeroUnlessItDropsBelow)
 }
 
 // A state stuck on the line, at the sizes of a tablet, a slim phone, a letterboxed laptop and a
-// small phone: the countdown is drawn at full strength in front of every state, between the
-// checkered line and the level's name without touching either, and tall enough to read.
+// small phone: the countdown is drawn at full strength on a dark strip in front of every state,
+// between the checkered line and the level's name without touching either, and tall enough to
+// read.
 TEST(PileUpScenario, TheWarningStandsInFrontOfThePileClearOfTheLevelName) {
   for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1080, 2340}, std::pair{1366, 768}, std::pair{480, 800}}) {
     SCOPED_TRACE(Size(w, h));
@@ -234,11 +235,12 @@ TEST(PileUpScenario, TheWarningStandsInFrontOfThePileClearOfTheLevelName) {
     game.Step(kFps);
 
     const std::vector<layout::Part> parts = layout::VisibleParts(game.Engine());
-    const layout::Part *warning = nullptr, *level = nullptr, *line = nullptr;
+    const layout::Part *warning = nullptr, *level = nullptr, *line = nullptr, *plate = nullptr;
     int frontState = -1;
     for (const layout::Part& part : parts) {
       if (part.object == p->lblWarning.Get()) warning = &part;
       if (part.object == p->lblDifficulty.Get()) level = &part;
+      if (part.object == p->mcWarningPlate.Get()) plate = &part;
       if (p->mcCheckeredLine && part.object == p->mcCheckeredLine->mcCheckered.Get()) line = &part;
       if (layout::EnclosingOfClass(part.object, "State")) frontState = std::max(frontState, part.order);
     }
@@ -248,6 +250,12 @@ TEST(PileUpScenario, TheWarningStandsInFrontOfThePileClearOfTheLevelName) {
     ASSERT_GE(frontState, 0);
     EXPECT_GT(warning->order, frontState);
     EXPECT_GE(warning->alpha, 0.99f);
+    // On a dark strip, itself in front of the states, so any count reads over any state.
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GT(plate->order, frontState);
+    EXPECT_LT(plate->order, warning->order);
+    EXPECT_TRUE(layout::Inside(warning->rect, plate->rect, 0))
+        << layout::Describe(warning->rect) << " " << layout::Describe(plate->rect);
     EXPECT_TRUE(layout::Intersection(warning->rect, level->rect).Empty())
         << layout::Describe(warning->rect) << " " << layout::Describe(level->rect);
     EXPECT_LE(warning->rect.bottom, line->rect.top + 1)

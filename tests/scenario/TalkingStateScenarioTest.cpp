@@ -22,6 +22,7 @@
 #include "shell/Main.h"
 #include "shell/Popup.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -191,6 +192,20 @@ TEST_P(PopupTalks, TheSentenceFitsTheBubbleTheTailPointsAtTheMouthAndTheButtonsS
   EXPECT_LT(text.right, body.right - margin) << what;
   EXPECT_GT(text.bottom, body.bottom + margin) << what;
   EXPECT_LT(text.top, body.top - margin) << what;
+  // The character is never hidden behind its bubble: a wide state (Tennessee, Alaska) reaches
+  // past its mouth into the bubble, and there it is drawn in front.
+  {
+    const std::vector<layout::Part> parts = layout::VisibleParts(g.game.Engine());
+    int bubbleOrder = -1;
+    for (const layout::Part& p : parts)
+      if (p.object == ts->mcSpeechBubble.Get()) bubbleOrder = p.order;
+    ASSERT_GE(bubbleOrder, 0) << what;
+    for (const layout::Part& p : parts) {
+      if (layout::Within(p.object, state) && !layout::Intersection(p.rect, parts[bubbleOrder].rect).Empty()) {
+        EXPECT_GT(p.order, bubbleOrder) << what << " " << p.name;
+      }
+    }
+  }
   // The tail's tip is just beside the mouth, at its height, and the character left of it.
   const platform::Vec2 tip = TailTipOf(bubble), mouth = World(state->mcMouth);
   EXPECT_GT(tip.x, mouth.x) << what;
@@ -227,7 +242,8 @@ const std::string kShort = "Do you want to exit the game?";
 const std::string kLong = "Oh no! The states piled up too high. Play again?";
 const std::string kLongest = "Are you sure you want to delete ALEXANDRA? All of her states and her scores will be gone.";
 
-// 44 Utah, 5 California (tall), 2 Alaska (wide), 39 Rhode Island (tiny), 22 Michigan, 9 Florida.
+// 44 Utah, 5 California (tall), 2 Alaska (wide), 39 Rhode Island (tiny), 22 Michigan, 9 Florida,
+// 42 Tennessee (wide and thin, its mouth in the middle).
 INSTANTIATE_TEST_SUITE_P(
     Screens, PopupTalks,
     ::testing::Values(PopupCase{768, 1024, 44, "short", kShort}, PopupCase{768, 1024, 5, "long", kLong},
@@ -240,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PopupCase{1080, 2340, 22, "short", kShort}, PopupCase{1080, 2340, 5, "long", kLong},
                       PopupCase{1080, 2340, 2, "longest", kLongest},
                       PopupCase{1800, 2000, 9, "long", kLong},   // letterboxed
-                      PopupCase{1366, 768, 44, "short", kShort}));  // letterboxed, short screen
+                      PopupCase{1366, 768, 44, "short", kShort},  // letterboxed, short screen
+                      PopupCase{768, 1024, 42, "short", kShort},
+                      PopupCase{1080, 2340, 42, "difficulty", "Select your difficulty level for Pile Up.",
+                                "Easy|Med|Hard"},
+                      PopupCase{1366, 768, 42, "long", kLong}));  // letterboxed
 
 // ---------------------------------------------------------------- whose state
 

@@ -18,6 +18,7 @@
 #include "platform/TextMesh.h"
 #include "shell/Button.h"
 #include "shell/PageHeader.h"
+#include "study/BonusGameButton.h"
 
 namespace layout {
 
@@ -172,19 +173,21 @@ std::vector<std::string> CheckFrame(platform::Engine& engine, const CheckOptions
   const Rect area = GameArea();
   constexpr float kSlack = 1.5f;
 
-  // Every button on the frame with its picture's part.
+  // Every button on the frame (the common buttons and the bonus-game tiles) with its picture's part.
   struct Shown {
-    Button* button;
+    TavObject* owner;
+    Button* button;  // null for a bonus-game tile, which has no caption of its own
     const Part* plate;
-    std::string Name() const {
-      return button->GameObject() ? button->GameObject()->Name() : plate->name;
-    }
+    std::string Name() const { return owner->GameObject() ? owner->GameObject()->Name() : plate->name; }
   };
   std::vector<Shown> buttons;
   for (const Part& p : parts) {
     if (!Seen(p) || p.text) continue;
-    auto* b = dynamic_cast<Button*>(static_cast<TavObject*>(p.object ? p.object->Parent : Ref<TavObject>()));
-    if (b && b->mcButton == p.object && !b->IsHidden) buttons.push_back({b, &p});
+    TavObject* parent = p.object ? static_cast<TavObject*>(p.object->Parent) : nullptr;
+    if (auto* b = dynamic_cast<Button*>(parent); b && b->mcButton == p.object && !b->IsHidden)
+      buttons.push_back({b, b, &p});
+    if (auto* t = dynamic_cast<BonusGameButton*>(parent); t && t->mcButton == p.object)
+      buttons.push_back({t, nullptr, &p});
   }
 
   const Rect screen{0, 0, global::ScreenWidth(), global::ScreenHeight()};
@@ -203,6 +206,7 @@ std::vector<std::string> CheckFrame(platform::Engine& engine, const CheckOptions
 
   if (options.captionsInPlates)
     for (const Shown& s : buttons) {
+      if (!s.button) continue;
       TavText* caption = s.button->lblText;
       const Part* c = caption ? PartOf(parts, caption) : nullptr;
       if (c && Seen(*c) && !Inside(c->rect, s.plate->rect, kSlack))

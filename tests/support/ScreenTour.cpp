@@ -53,12 +53,13 @@ void Tap(GameHarness& game, float pX, float pY) {
   game.Step();
 }
 
-// Player 2, "ROSA", with the first pEarned states, current; the instructions already seen.
+// Player 2, "ROSA", with pEarned states, current; the instructions already seen.
 void Player(GameHarness& game, int pEarned) {
   Main* d = game.Driver();
   d->Command("SetCurrentProfile", "2", "", "", "");
   d->Command("SetPlayerName", "ROSA", "", "", "");
-  d->Command("SetPlayerState", "43", "", "", "");
+  // Tennessee: the widest of the talking states, its mouth in the middle.
+  d->Command("SetPlayerState", "42", "", "", "");
   for (int id = 1; id <= pEarned; ++id) d->Command("SetStateAchieved", std::to_string(id * 7 % 50 + 1), "", "", "");
   for (const char* game_ : {"Stack", "PileUp", "MapIt", "Puzzler", "CapitalDrop"})
     d->Command(std::string("DontShowInstructions") + game_, "", "", "", "");

@@ -105,3 +105,21 @@ TEST(LogFile, DefaultPlaceFollowsXdgStateHome) {
     EXPECT_EQ(platform::DefaultLogFilePath(), c.expected) << (c.state ? c.state : "(unset)");
   }
 }
+
+TEST(LogFile, TheCacheFolderFollowsXdgCacheHome) {
+  struct Case {
+    const char* cache;
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/ca", "/home/kid", "/tmp/ca/fifty-up"},
+      {nullptr, "/home/kid", "/home/kid/.cache/fifty-up"},
+      {"", "/home/kid", "/home/kid/.cache/fifty-up"},
+      {"relative/cache", "/home/kid", "/home/kid/.cache/fifty-up"},  // ignored by the XDG rules
+  };
+  for (const Case& c : cases) {
+    ScopedEnv cache("XDG_CACHE_HOME", c.cache), home("HOME", c.home);
+    EXPECT_EQ(platform::DefaultCacheDirectory(), c.expected) << (c.cache ? c.cache : "(unset)");
+  }
+}
