@@ -234,9 +234,10 @@ bool Renderer::AsUprightQuad(const Emitted& e, UprightQuad& q) const {
 }
 
 // Where a picture drawn at full opacity hides a large part of the screen, what lies behind it
-// is left out: whatever lies wholly inside that part, and of an upright picture behind it only
-// the pieces around that part are drawn. Pixels whose centres lie inside the part are drawn
-// opaque by the picture in front, whatever is under them, so no pixel changes.
+// is left out: whatever lies wholly inside that part. Pixels whose centres lie inside the part
+// are drawn opaque by the picture in front, whatever is under them, so no pixel changes. A
+// picture only partly behind it is drawn whole (cutting it into the pieces around that part
+// left holes on the level-completed panel and the flash cards).
 void Renderer::LeaveOutBehindLast(std::size_t firstShown) {
   const double screenArea = static_cast<double>(width_) * height_;
   if (emitted_.size() < firstShown + 2 || screenArea <= 0) return;
@@ -273,38 +274,7 @@ void Renderer::LeaveOutBehindLast(std::size_t firstShown) {
       ++stats_.hidden;
       continue;
     }
-    UprightQuad b;
-    const double overlap = (static_cast<double>(std::min(maxX, cx1)) - std::max(minX, cx0)) *
-                           (static_cast<double>(std::min(maxY, cy1)) - std::max(minY, cy0));
-    if (std::min(maxX, cx1) <= std::max(minX, cx0) || std::min(maxY, cy1) <= std::max(minY, cy0) ||
-        overlap < kWorthIt * screenArea || !AsUprightQuad(e, b)) {
-      kept.push_back(e);
-      continue;
-    }
-    // The picture behind as up to four pieces around the hidden part: above, below, left, right.
-    const Vertex colour = vertices_[e.firstVertex];
-    const float hx0 = std::max(b.x0, cx0), hx1 = std::min(b.x1, cx1), hy0 = std::max(b.y0, cy0), hy1 = std::min(b.y1, cy1);
-    auto piece = [&](float x0, float y0, float x1, float y1) {
-      if (!(x0 < x1 && y0 < y1)) return;
-      auto u = [&](float x) { return b.u0 + (x - b.x0) / (b.x1 - b.x0) * (b.u1 - b.u0); };
-      auto v = [&](float y) { return b.v0 + (y - b.y0) / (b.y1 - b.y0) * (b.v1 - b.v0); };
-      Emitted p{e.texture, static_cast<int>(vertices_.size()), 4, static_cast<int>(indices_.size()), 6};
-      for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-        Vertex vx = colour;
-        vx.x = x;
-        vx.y = y;
-        vx.u = x == b.x0 ? b.u0 : x == b.x1 ? b.u1 : u(x);
-        vx.v = y == b.y0 ? b.v0 : y == b.y1 ? b.v1 : v(y);
-        vertices_.push_back(vx);
-      }
-      const int f = p.firstVertex;
-      indices_.insert(indices_.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
-      kept.push_back(p);
-    };
-    piece(b.x0, b.y0, b.x1, hy0);
-    piece(b.x0, hy1, b.x1, b.y1);
-    piece(b.x0, hy0, hx0, hy1);
-    piece(hx1, hy0, b.x1, hy1);
+    kept.push_back(e);
   }
   kept.push_back(front);
   emitted_.swap(kept);

@@ -240,9 +240,7 @@ TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
   dim->SetAlpha(0.6f);
   const Frame dimmed = Draw(*engine);
   EXPECT_EQ(engine->GetRenderer().Stats().folded, 1);
-  // The background is drawn around the opaque white picture, up to a pixel and a half inside
-  // its edges (the half-off-screen one hides too little to be worth cutting around).
-  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40 - 157 * 77) / screen, 1e-6)
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen, 1e-6)
       << "the background and the two pictures in front of it";
   for (const auto& [x, y] : {std::pair{200.0f, 200.0f}, {100.0f, 900.0f}, {700.0f, 300.0f}, {600.0f, 800.0f}}) {
     const RGB p = plain.AtGame(x, y), d = dimmed.AtGame(x, y);
@@ -342,8 +340,8 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
 }
 
 // What an opaque picture hides is left out: a picture wholly behind its opaque part is not
-// drawn, and a large upright picture behind it is drawn as the pieces around that part. The
-// frame is the same as when everything is drawn.
+// drawn, pictures partly behind it are drawn whole. The frame is the same as when everything
+// is drawn.
 TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   Start(platform::HeadlessRenderer::Auto);
   const double screen = 768.0 * 1024.0;
@@ -370,7 +368,7 @@ TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   // (2.5 pixels across, 5 up) and half a pixel short of its edges, from 223 to 617 across and
   // 309.5 to 698.5 down the screen. That much of the background, the upright picture's part of
   // it (223 to 520 by 444 to 698.5) and the small picture are not drawn.
-  const double behind = 394.0 * 389.0 + 297.0 * 254.5 + 160.0 * 80.0;
+  const double behind = 160.0 * 80.0;  // only the small picture: the others are drawn whole
   EXPECT_NEAR(st.overdraw, everything + (400.0 * 400.0 - behind) / screen, 1e-4);
   int off = 0, worst = 0;
   for (int row = 0; row < with.h; ++row)
