@@ -98,8 +98,26 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
       }
     }
     emitted_.push_back(e);
+    LeaveOutBehindLast(firstShown);
   }
-  stats_.hidden = static_cast<int>(firstShown);
+  stats_.hidden += static_cast<int>(firstShown);
+  // What is drawn, in drawing order, one after the other: pieces cut out of a picture behind
+  // another were added at the end, and runs of one texture batch only when they follow on.
+  packedVertices_.clear();
+  packedIndices_.clear();
+  for (std::size_t k = firstShown; k < emitted_.size(); ++k) {
+    Emitted& e = emitted_[k];
+    const int first = static_cast<int>(packedVertices_.size());
+    packedVertices_.insert(packedVertices_.end(), vertices_.begin() + e.firstVertex,
+                           vertices_.begin() + e.firstVertex + e.vertexCount);
+    const int firstIndex = static_cast<int>(packedIndices_.size());
+    for (int i = e.firstIndex; i < e.firstIndex + e.indexCount; ++i)
+      packedIndices_.push_back(indices_[i] - e.firstVertex + first);
+    e.firstVertex = first;
+    e.firstIndex = firstIndex;
+  }
+  vertices_.swap(packedVertices_);
+  indices_.swap(packedIndices_);
   const double screenArea = static_cast<double>(width_) * height_;
   for (std::size_t k = firstShown; k < emitted_.size(); ++k) {
     const Emitted& e = emitted_[k];
@@ -178,6 +196,118 @@ double Renderer::CoveredArea(const Emitted& e) const {
     if (poly.size() >= 3) area += Area(poly);
   }
   return area;
+}
+
+bool Renderer::AsUprightQuad(const Emitted& e, UprightQuad& q) const {
+  if (e.vertexCount != 4 || e.indexCount != 6) return false;
+  const Vertex& first = vertices_[e.firstVertex];
+  q = {first.x, first.y, first.x, first.y, first.u, first.v, first.u, first.v};
+  for (int i = e.firstVertex; i < e.firstVertex + 4; ++i) {
+    const Vertex& v = vertices_[i];
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || v.r != first.r || v.g != first.g || v.b != first.b ||
+        v.a != first.a)
+      return false;
+    if (v.x < q.x0) q.x0 = v.x, q.u0 = v.u;
+    if (v.x > q.x1) q.x1 = v.x, q.u1 = v.u;
+    if (v.y < q.y0) q.y0 = v.y, q.v0 = v.v;
+    if (v.y > q.y1) q.y1 = v.y, q.v1 = v.v;
+  }
+  if (!(q.x0 < q.x1 && q.y0 < q.y1)) return false;
+  // Every corner on a corner of the box, u set by x alone and v by y alone.
+  for (int i = e.firstVertex; i < e.firstVertex + 4; ++i) {
+    const Vertex& v = vertices_[i];
+    if (v.x != q.x0 && v.x != q.x1) return false;
+    if (v.y != q.y0 && v.y != q.y1) return false;
+    if (v.u != (v.x == q.x0 ? q.u0 : q.u1) || v.v != (v.y == q.y0 ? q.v0 : q.v1)) return false;
+  }
+  // The two triangles fill the box.
+  double area = 0;
+  for (int i = e.firstIndex; i < e.firstIndex + 6; i += 3) {
+    const Vertex& a = vertices_[indices_[i]];
+    const Vertex& b = vertices_[indices_[i + 1]];
+    const Vertex& c = vertices_[indices_[i + 2]];
+    area += std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                      (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y)) * 0.5;
+  }
+  const double box = (static_cast<double>(q.x1) - q.x0) * (static_cast<double>(q.y1) - q.y0);
+  return std::fabs(area - box) <= box * 1e-4;
+}
+
+// Where a picture drawn at full opacity hides a large part of the screen, what lies behind it
+// is left out: whatever lies wholly inside that part, and of an upright picture behind it only
+// the pieces around that part are drawn. Pixels whose centres lie inside the part are drawn
+// opaque by the picture in front, whatever is under them, so no pixel changes.
+void Renderer::LeaveOutBehindLast(std::size_t firstShown) {
+  const double screenArea = static_cast<double>(width_) * height_;
+  if (emitted_.size() < firstShown + 2 || screenArea <= 0) return;
+  const Emitted front = emitted_.back();
+  UprightQuad q;
+  if (!front.texture || !AsUprightQuad(front, q) || vertices_[front.firstVertex].a != 255) return;
+  const Texture::PixelBox& opaque = front.texture->OpaqueBox();
+  // A texel short of the box on every side: filtering there reads only opaque texels.
+  if (opaque.width < 3 || opaque.height < 3 || q.u0 == q.u1 || q.v0 == q.v1) return;
+  const float tw = static_cast<float>(front.texture->Width()), th = static_cast<float>(front.texture->Height());
+  auto toX = [&](float u) { return q.x0 + (u - q.u0) / (q.u1 - q.u0) * (q.x1 - q.x0); };
+  auto toY = [&](float v) { return q.y0 + (v - q.v0) / (q.v1 - q.v0) * (q.y1 - q.y0); };
+  const float xa = toX(static_cast<float>(opaque.x + 1) / tw), xb = toX(static_cast<float>(opaque.x + opaque.width - 1) / tw);
+  const float ya = toY(static_cast<float>(opaque.y + 1) / th), yb = toY(static_cast<float>(opaque.y + opaque.height - 1) / th);
+  // Half a pixel further in, so that a pixel centre on the edge is inside for certain.
+  const float cx0 = std::max({std::min(xa, xb), q.x0, 0.0f}) + 0.5f;
+  const float cx1 = std::min({std::max(xa, xb), q.x1, static_cast<float>(width_)}) - 0.5f;
+  const float cy0 = std::max({std::min(ya, yb), q.y0, 0.0f}) + 0.5f;
+  const float cy1 = std::min({std::max(ya, yb), q.y1, static_cast<float>(height_)}) - 0.5f;
+  constexpr double kWorthIt = 0.01;  // of the screen: smaller parts are not worth the work
+  if (!(cx0 < cx1 && cy0 < cy1) || (static_cast<double>(cx1) - cx0) * (cy1 - cy0) < kWorthIt * screenArea) return;
+
+  std::vector<Emitted> kept(emitted_.begin(), emitted_.begin() + static_cast<std::ptrdiff_t>(firstShown));
+  for (std::size_t k = firstShown; k + 1 < emitted_.size(); ++k) {
+    const Emitted& e = emitted_[k];
+    float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    for (int i = e.firstVertex; i < e.firstVertex + e.vertexCount; ++i) {
+      minX = std::min(minX, vertices_[i].x);
+      maxX = std::max(maxX, vertices_[i].x);
+      minY = std::min(minY, vertices_[i].y);
+      maxY = std::max(maxY, vertices_[i].y);
+    }
+    if (minX >= cx0 && maxX <= cx1 && minY >= cy0 && maxY <= cy1) {
+      ++stats_.hidden;
+      continue;
+    }
+    UprightQuad b;
+    const double overlap = (static_cast<double>(std::min(maxX, cx1)) - std::max(minX, cx0)) *
+                           (static_cast<double>(std::min(maxY, cy1)) - std::max(minY, cy0));
+    if (std::min(maxX, cx1) <= std::max(minX, cx0) || std::min(maxY, cy1) <= std::max(minY, cy0) ||
+        overlap < kWorthIt * screenArea || !AsUprightQuad(e, b)) {
+      kept.push_back(e);
+      continue;
+    }
+    // The picture behind as up to four pieces around the hidden part: above, below, left, right.
+    const Vertex colour = vertices_[e.firstVertex];
+    const float hx0 = std::max(b.x0, cx0), hx1 = std::min(b.x1, cx1), hy0 = std::max(b.y0, cy0), hy1 = std::min(b.y1, cy1);
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+      if (!(x0 < x1 && y0 < y1)) return;
+      auto u = [&](float x) { return b.u0 + (x - b.x0) / (b.x1 - b.x0) * (b.u1 - b.u0); };
+      auto v = [&](float y) { return b.v0 + (y - b.y0) / (b.y1 - b.y0) * (b.v1 - b.v0); };
+      Emitted p{e.texture, static_cast<int>(vertices_.size()), 4, static_cast<int>(indices_.size()), 6};
+      for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+        Vertex vx = colour;
+        vx.x = x;
+        vx.y = y;
+        vx.u = x == b.x0 ? b.u0 : x == b.x1 ? b.u1 : u(x);
+        vx.v = y == b.y0 ? b.v0 : y == b.y1 ? b.v1 : v(y);
+        vertices_.push_back(vx);
+      }
+      const int f = p.firstVertex;
+      indices_.insert(indices_.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
+      kept.push_back(p);
+    };
+    piece(b.x0, b.y0, b.x1, hy0);
+    piece(b.x0, hy1, b.x1, b.y1);
+    piece(b.x0, hy0, hx0, hy1);
+    piece(hx1, hy0, b.x1, hy1);
+  }
+  kept.push_back(front);
+  emitted_.swap(kept);
 }
 
 // Whether a drawable is one upright rectangle over the whole screen, all its corners equally

@@ -87,6 +87,14 @@ class Renderer {
     Texture* texture;
     int firstVertex, vertexCount, firstIndex, indexCount;
   };
+  // An upright rectangle drawn in one colour whose picture runs along the screen's axes: its
+  // screen box and the texture coordinates at the box's edges.
+  struct UprightQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+  };
+  bool AsUprightQuad(const Emitted& e, UprightQuad& q) const;
+  void LeaveOutBehindLast(std::size_t firstShown);
   bool CoversScreen(const Emitted& e) const;
   double CoveredArea(const Emitted& e) const;
   std::vector<Emitted> emitted_;
@@ -96,6 +104,8 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<Vertex> packedVertices_;
+  std::vector<int> packedIndices_;
   std::vector<Batch> batches_;
   float clear_[4] = {0, 0, 0, 1};
   RenderStats stats_;

@@ -45,7 +45,16 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   IMG_Init(IMG_INIT_PNG);
   for (const std::string& name : names) {
     if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
-    pendingTextures_[name] = std::async(std::launch::async, [path = ImagePath(name)] { return Texture::LoadPng(path); });
+    // A missing file is left to LoadTexture, on this thread.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ImagePath(name), ec)) continue;
+    pendingTextures_[name] = std::async(std::launch::async, [path = ImagePath(name)] {
+      auto tex = Texture::LoadPng(path);
+      // A picture that fails (a damaged file) leaves SDL's error text in this thread's storage,
+      // which only SDL's own threads free when they end.
+      SDL_TLSCleanup();
+      return tex;
+    });
   }
 }
 
@@ -113,6 +122,7 @@ void Resources::PrefetchFonts(const std::vector<std::string>& names) {
   pendingFonts_ = std::async(std::launch::async, [folder = assetDir_ + "/fonts", wanted, cache = fontCacheFolder_] {
     std::vector<std::pair<std::string, std::shared_ptr<Font>>> out;
     for (const std::string& n : wanted) out.emplace_back(n, Font::LoadNamed(folder, n, cache));
+    SDL_TLSCleanup();
     return out;
   });
 }

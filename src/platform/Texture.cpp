@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/TextureImpl.h"
 
@@ -13,6 +14,32 @@ namespace platform {
 
 Texture::Texture() : impl_(std::make_unique<Impl>()) {}
 Texture::~Texture() = default;
+
+namespace {
+// The largest rectangle of pixels at full alpha: for each row the run of opaque pixels above
+// every column makes a histogram, whose largest rectangle a stack of rising bars finds.
+Texture::PixelBox LargestOpaqueBox(const SDL_Surface* s) {
+  Texture::PixelBox best;
+  std::vector<int> heights(static_cast<std::size_t>(s->w) + 1, 0);  // a last bar of 0 empties the stack
+  std::vector<int> stack;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) heights[x] = row[x * 4 + 3] == 255 ? heights[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= s->w; ++x) {
+      while (!stack.empty() && heights[stack.back()] >= heights[x]) {
+        const int h = heights[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (static_cast<long>(h) * (x - left) > static_cast<long>(best.width) * best.height)
+          best = {left, y - h + 1, x - left, h};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+}  // namespace
 
 std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string name) {
   std::shared_ptr<Texture> t(new Texture());
@@ -32,6 +59,7 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
       if (p[0] | p[1] | p[2]) t->opaqueBlack_ = false;
     }
   }
+  t->opaqueBox_ = t->opaque_ ? Texture::PixelBox{0, 0, rgba->w, rgba->h} : LargestOpaqueBox(rgba);
   return t;
 }
 

@@ -46,6 +46,12 @@ class Texture {
   void SetName(std::string n) { name_ = std::move(n); }
   // Whether every pixel is fully opaque (nothing behind the picture shows through it).
   bool Opaque() const { return opaque_; }
+  // The largest rectangle of fully opaque pixels, from the top-left (empty when there is none):
+  // what lies wholly behind it where it is drawn at full opacity does not show.
+  struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  const PixelBox& OpaqueBox() const { return opaqueBox_; }
   // Whether every pixel is opaque black (a dimming layer when drawn see-through).
   bool OpaqueBlack() const { return opaqueBlack_; }
   // RGBA of one pixel, (0, 0) at the top-left; for tests.
@@ -77,6 +83,7 @@ class Texture {
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
   bool opaqueBlack_ = false;
+  PixelBox opaqueBox_;
   std::string name_;
   AtlasPlace place_;
 };

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <numeric>
 
@@ -59,32 +60,50 @@ struct Spot {
   bool placed = false;
 };
 
-// Shelf packing of cells, tallest first, into rows of the given width: each cell goes on the
-// first shelf with room left for it (every shelf is as tall as its first cell, so it fits), or
-// opens a new shelf. The height used.
-int PackShelves(const std::vector<Box>& cells, const std::vector<std::size_t>& order, int width,
+// Packs cells (tallest first) into the given width, each where its top ends lowest on the
+// skyline of those placed before (then leftmost); the height used.
+int PackSkyline(const std::vector<Box>& cells, const std::vector<std::size_t>& order, int width,
                 std::vector<Spot>& spots) {
-  struct Shelf {
-    int y, h, x;
+  struct Segment {
+    int x, y, w;
   };
-  std::vector<Shelf> shelves;
+  std::vector<Segment> sky{{0, 0, width}};
   spots.assign(cells.size(), {});
-  int used = 0;
+  int height = 0;
   for (std::size_t i : order) {
     const Box& c = cells[i];
-    if (c.w > width) continue;
-    auto shelf = std::find_if(shelves.begin(), shelves.end(),
-                              [&](const Shelf& s) { return s.x + c.w <= width && c.h <= s.h; });
-    if (shelf == shelves.end()) {
-      if (used + c.h > TextureAtlas::kMaxSide) continue;
-      shelves.push_back({used, c.h, 0});
-      used += c.h;
-      shelf = shelves.end() - 1;
+    int bestY = INT_MAX, bestX = 0;
+    for (std::size_t s = 0; s < sky.size(); ++s) {
+      const int x = sky[s].x;
+      if (x + c.w > width) break;
+      int y = 0;
+      for (std::size_t t = s; t < sky.size() && sky[t].x < x + c.w; ++t) y = std::max(y, sky[t].y);
+      if (y < bestY) {
+        bestY = y;
+        bestX = x;
+      }
     }
-    spots[i] = {shelf->x, shelf->y, true};
-    shelf->x += c.w;
+    if (bestY == INT_MAX || bestY + c.h > TextureAtlas::kMaxSide) continue;
+    spots[i] = {bestX, bestY, true};
+    height = std::max(height, bestY + c.h);
+    // The skyline over the cell's columns becomes its top.
+    std::vector<Segment> next;
+    for (const Segment& seg : sky) {
+      const int end = seg.x + seg.w;
+      if (end <= bestX || seg.x >= bestX + c.w) {
+        next.push_back(seg);
+        continue;
+      }
+      if (seg.x < bestX) next.push_back({seg.x, seg.y, bestX - seg.x});
+      if (next.empty() || next.back().x + next.back().w <= bestX) next.push_back({bestX, bestY + c.h, c.w});
+      if (end > bestX + c.w) next.push_back({bestX + c.w, seg.y, end - bestX - c.w});
+    }
+    sky.clear();
+    for (const Segment& seg : next)  // neighbours at one height merge
+      if (!sky.empty() && sky.back().y == seg.y) sky.back().w += seg.w;
+      else sky.push_back(seg);
   }
-  return used;
+  return height;
 }
 
 // What an atlas needs to be drawn again from its pictures' files.
@@ -113,13 +132,12 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
   std::vector<std::size_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cells[a].h > cells[b].h; });
-  // Of the widths in steps of 32 pixels, the one that places the most pictures in the least
-  // area (shelves of pictures twice the usual size waste too much on power-of-two widths).
+  // Of the widths in steps of 16 pixels, the one that places the most pictures in the least area.
   std::vector<Spot> spots, best;
   int bestW = 0, bestH = 0;
   std::size_t bestCount = 0;
-  for (int w = 256; w <= kMaxSide; w += 32) {
-    const int h = PackShelves(cells, order, w, spots);
+  for (int w = 64; w <= kMaxSide; w += 16) {
+    const int h = PackSkyline(cells, order, w, spots);
     const std::size_t count = static_cast<std::size_t>(std::count_if(spots.begin(), spots.end(), [](const Spot& s) { return s.placed; }));
     if (count > bestCount || (count == bestCount && static_cast<long>(w) * h < static_cast<long>(bestW) * bestH)) {
       best = spots;

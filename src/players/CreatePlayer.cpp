@@ -200,6 +200,8 @@ void CreatePlayer::ShowHideKeyboard() {
   // A key pressed on a real keyboard after the tap means the child has one: it takes over.
   if (bKeyboardWanted && platform::Engine::Get().GetInput().KeysPressed() != iKeysPressedAtTap) bKeyboardWanted = false;
   const bool show = bKeyboardWanted && bTextFieldHasFocus && !bExiting;
+  // "Choose a State" is about the wheel, which the keyboard covers meanwhile.
+  if (TavText* label = lblChooseState; label && label->CurrVisible == show) label->SetVisible(!show, true);
   if (!show) {
     if (OnScreenKeyboard* keyboard = mcKeyboard) keyboard->Hide();
     return;

@@ -377,9 +377,11 @@ TEST(CreatePlayerScenario, ATapOnTheNameBringsUpTheOnScreenKeyboardAndItsKeysTyp
     CreatePlayer* s = g.screen;
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->KeyboardShown());
+    EXPECT_TRUE(s->lblChooseState->CurrVisible);
     g.TapPlate();  // a mouse, and no real key pressed yet in this run
     ASSERT_TRUE(s->KeyboardShown());
     EXPECT_TRUE(s->bTextFieldHasFocus);
+    EXPECT_FALSE(s->lblChooseState->CurrVisible);  // the wheel it names is under the keyboard
     platform::Audio::Get().ClearPlayed();
     const float percent = s->fPercent;
     struct Case { const char* key; const char* name; };
@@ -402,6 +404,7 @@ TEST(CreatePlayerScenario, ATapOnTheNameBringsUpTheOnScreenKeyboardAndItsKeysTyp
     g.TapKey("Done");
     EXPECT_FALSE(s->KeyboardShown());
     EXPECT_FALSE(s->bTextFieldHasFocus);
+    EXPECT_TRUE(s->lblChooseState->CurrVisible);
     EXPECT_EQ(s->sPlayerName, "Anna Lee Marie");
     // With the keyboard gone the wheel takes taps again, and Save shows.
     g.TapState(1);

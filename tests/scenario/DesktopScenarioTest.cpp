@@ -247,7 +247,11 @@ TEST(DesktopWindow, F11WithoutAWindowManagerFillsTheDisplayAndASecondF11Restores
     std::fclose(f);
   }
   const fs::path before = dir / "before.png", full = dir / "full.png", after = dir / "after.png";
-  Outcome run = RunCommand("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" + Quoted(state) +
+  // In a sanitizer build the leak check stays off for this run: a real X window brings in
+  // D-Bus and the OpenGL driver, which leave a few allocations at exit (in libdbus and in the
+  // unloaded driver, not in the game). Address and undefined-behaviour checks stay on.
+  Outcome run = RunCommand("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                           "XDG_STATE_HOME=" + Quoted(state) +
                            " xvfb-run -a -s \"-screen 0 1366x768x24\" " + Quoted(FIFTYUP_GAME_BINARY) +
                            " --size 600x700 --frames 180 --touch-script " + Quoted(script) + " --data-dir " +
                            Quoted(data) + " --screenshot " + Quoted(before) + "@50 --screenshot " + Quoted(full) +

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -266,6 +267,25 @@ TEST(LevelCompletedScenario, ThePanelOnAPhone) {
     const std::string file = std::string("panel-") + (earned ? "earned" : "not-earned") + "-1080x2340.png";
     game.Step(1, true);
     EXPECT_TRUE(game.Engine().SaveScreenshot((ShotFolder() / file).string()));
+  }
+}
+
+// The level-completed panel over the game: what it hides is left out, so no pixel is drawn
+// more than twice on average, on every screen shape (once 3.95 times on a tablet).
+TEST(LevelCompletedOverdraw, ThePanelAndWhatIsBehindItDrawEachPixelAtMostTwice) {
+  for (auto [w, h] : {std::pair{768, 1024}, {1080, 2340}, {1366, 768}, {2560, 1440}}) {
+    GameHarness game(Screen(w, h));
+    LevelCompleted* lc = WinLevel(game, 4, 5);
+    ASSERT_NE(lc, nullptr) << w << "x" << h;
+    for (int frame = 0; frame < 240; frame += 20) {  // while it comes in and once it stands
+      game.Step(19);
+      game.Step(1, true);
+      const platform::FrameTiming& t = game.Engine().LastFrameTiming();
+      ASSERT_TRUE(t.rendered);
+      EXPECT_LE(t.render.overdraw, 2.0) << w << "x" << h << " at frame " << frame;
+    }
+    std::printf("%dx%d level completed: overdraw %.2f, %d batches\n", w, h, game.Engine().LastFrameTiming().render.overdraw,
+                game.Engine().LastFrameTiming().render.batches);
   }
 }
 

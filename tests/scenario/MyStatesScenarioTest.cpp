@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -238,6 +239,7 @@ TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
     EXPECT_EQ(shown, 50) << size;
     EXPECT_GE(frame.render.drawables, 200) << size << ": 50 pictures, eyes, pupils and mouths";
     EXPECT_LE(frame.render.batches, 30) << size;
+    EXPECT_LE(frame.render.overdraw, 2.0) << size << ": the map hides the background behind it";
 
     ASSERT_NE(map->oStateAtlas, nullptr) << size;
     const platform::SharedAtlas& atlas = *map->oStateAtlas;
@@ -248,6 +250,8 @@ TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
     }
     EXPECT_EQ(atlas.pictures.size(), 51u) << size << ": the 50 states and the sheet of faces";
     EXPECT_LE(static_cast<long long>(atlas.atlas->Width()) * atlas.atlas->Height(), pictures) << size;
+    std::printf("%s: %d batches for %d drawables; atlas %dx%d for pictures of %lld pixels\n", size.c_str(),
+                frame.render.batches, frame.render.drawables, atlas.atlas->Width(), atlas.atlas->Height(), pictures);
   }
 }
 

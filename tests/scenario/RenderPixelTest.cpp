@@ -240,7 +240,9 @@ TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
   dim->SetAlpha(0.6f);
   const Frame dimmed = Draw(*engine);
   EXPECT_EQ(engine->GetRenderer().Stats().folded, 1);
-  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen, 1e-6)
+  // The background is drawn around the opaque white picture, up to a pixel and a half inside
+  // its edges (the half-off-screen one hides too little to be worth cutting around).
+  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40 - 157 * 77) / screen, 1e-6)
       << "the background and the two pictures in front of it";
   for (const auto& [x, y] : {std::pair{200.0f, 200.0f}, {100.0f, 900.0f}, {700.0f, 300.0f}, {600.0f, 800.0f}}) {
     const RGB p = plain.AtGame(x, y), d = dimmed.AtGame(x, y);
@@ -337,6 +339,56 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
   for (const auto& [dx, dy, px, py] : {std::array{-1, -1, 0, 0}, {40, 5, 39, 5}, {7, 40, 7, 39}, {-1, 20, 0, 20}})
     EXPECT_EQ(shared->atlas->PixelRgba(quarters->atlasX + dx, quarters->atlasY + dy), res.LoadTexture("Quarters")->PixelRgba(px, py))
         << dx << ", " << dy;
+}
+
+// What an opaque picture hides is left out: a picture wholly behind its opaque part is not
+// drawn, and a large upright picture behind it is drawn as the pieces around that part. The
+// frame is the same as when everything is drawn.
+TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
+  Start(platform::HeadlessRenderer::Auto);
+  const double screen = 768.0 * 1024.0;
+  TavSprite* base = Make("Quarters", 384, 512, 1);
+  base->SetScale(30);  // 1200 x 1200: over the whole screen
+  TavSprite* middle = Make("Quarters", 360, 420, 5);  // an upright picture partly behind the front one
+  middle->SetScale(8);
+  TavSprite* turned = Make("Quarters", 600, 700, 5);  // a turned one partly behind it: drawn whole
+  turned->SetScale(4);
+  turned->SetRot(20);
+  TavSprite* small = Make("White", 400, 500, 5);  // wholly behind it
+  // Drawn a little see-through, the pictures behind hide nothing themselves.
+  for (TavSprite* s : {middle, turned, small}) s->SetAlpha(0.95f);
+  const Frame without = Draw(*engine);
+  const double everything = engine->GetRenderer().Stats().overdraw;
+
+  TavSprite* front = Make("White", 420, 520, 20);
+  front->SetScaleX(2.5f);
+  front->SetScaleY(5);  // 400 x 400
+  const Frame with = Draw(*engine);
+  const platform::RenderStats& st = engine->GetRenderer().Stats();
+  EXPECT_EQ(st.hidden, 1) << "the small picture";
+  // Everything as before, plus the front picture, less what lies behind its inside: a texel
+  // (2.5 pixels across, 5 up) and half a pixel short of its edges, from 223 to 617 across and
+  // 309.5 to 698.5 down the screen. That much of the background, the upright picture's part of
+  // it (223 to 520 by 444 to 698.5) and the small picture are not drawn.
+  const double behind = 394.0 * 389.0 + 297.0 * 254.5 + 160.0 * 80.0;
+  EXPECT_NEAR(st.overdraw, everything + (400.0 * 400.0 - behind) / screen, 1e-4);
+  int off = 0, worst = 0;
+  for (int row = 0; row < with.h; ++row)
+    for (int x = 0; x < with.w; ++x) {
+      const bool underFront = x >= 220 && x < 620 && row >= 1024 - 720 && row < 1024 - 320;
+      if (underFront) {
+        EXPECT_TRUE(Near(with.At(x, row), {255, 255, 255}, 0)) << x << ", " << row;
+        continue;
+      }
+      const RGB a = without.At(x, row), b = with.At(x, row);
+      int d = 0;
+      for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(a[i] - b[i]));
+      worst = std::max(worst, d);
+      if (d > 8) ++off;
+    }
+  // The pieces' corners are computed, not the picture's own; the software renderer (where
+  // there is no OpenGL) puts them on whole pixels, which can move a texel edge by a pixel.
+  EXPECT_LE(off, engine->GetRenderer().BackendName() == "software" ? 400 : 0) << "largest difference " << worst;
 }
 
 TEST_F(SpriteFrame, AHugeTurnedPictureRunningFarOffTheScreenStillDraws) {
