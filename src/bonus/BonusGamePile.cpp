@@ -318,7 +318,7 @@ void BonusGamePile::WarningStep() {
     // A dark edge keeps the yellow and orange counts readable over a state of the same colour.
     t->DropShadow(true);
     PlaceWarning(t);
-    t->AlphaAdjust = 0.75f;
+    // At full strength on its strip (not three quarters): a count a child must read at a glance.
     t->SetAlpha(1);
     lblWarning = t;
   }

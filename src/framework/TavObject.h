@@ -79,6 +79,8 @@ class TavObject : public platform::Behaviour {
   virtual void SetXYRot(float pX, float pY, float pRot, float pDT) {}
   virtual void SetZ(float pZ) { SetZ(pZ, true); }
   virtual void SetZ(float pZ, bool pRelative);
+  // -1 while an odd number of half turns about y (FlipX) turned the depth around, else 1.
+  float DepthSign() const { return AdjustZ; }
   virtual void SetRot(float pRot);
   virtual void SetRotGlobal(float pRot);
   virtual void SetRot(const platform::Quat& pRot);

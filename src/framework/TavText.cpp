@@ -143,7 +143,9 @@ void TavText::SetColor(float pR, float pG, float pB) {
   iR = pR;
   iG = pG;
   iB = pB;
-  if (lblText) lblText->SetColor({pR, pG, pB, CurrAlpha});
+  // The adjustment stays: a text set to show at 75 % still does after a change of colour.
+  fRealAlpha = AlphaAdjust * CurrAlpha;
+  if (lblText) lblText->SetColor({pR, pG, pB, fRealAlpha});
   Rebuild();
 }
 

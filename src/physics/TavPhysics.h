@@ -133,6 +133,10 @@ class TavPhysics : public TavObject {
   void StarShower(float pX, float pY, float pRadius, float pScale);
   // One star hopping out of a point (pRadius is not used).
   void StarSingle(float pX, float pY, float pRadius, float pScale);
+  // Sets the depth of pObject, a text a child must read, so that it lies just in front of the
+  // stars wherever its parents sit; stars then fly behind it instead of over its words. Call it
+  // once the object and its parents have their final depths.
+  void KeepInFrontOfStars(TavObject* pObject) const;
   // Every parked star falls from above the screen, from up to pScreensHigh screens high; with
   // pRedWhitBlue the red ones fall in the left third, the white in the middle, the blue on the right.
   void StarFall(float pScale) { StarFall(pScale, false, 2); }

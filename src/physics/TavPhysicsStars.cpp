@@ -3,6 +3,8 @@
 // and the falling stars of the collection screens.
 #include "physics/TavPhysics.h"
 
+#include <cmath>
+
 #include "physics/Star.h"
 #include "physics/TavPhysicsUnits.h"
 #include "platform/Engine.h"
@@ -67,6 +69,24 @@ void TavPhysics::StarSingle(float pX, float pY, float pRadius, float pScale) {
   platform::RigidBody* body = star->RigidBody2D(true);
   SetVelocityPixels(body, Rand(-3, 3) * 16 * s, Rand(1, 3) * 16 * s);
   body->SetAngularVelocity(Rand(-4, 4));
+}
+
+void TavPhysics::KeepInFrontOfStars(TavObject* pObject) const {
+  platform::SceneObject* so = pObject ? pObject->Owner() : nullptr;
+  const platform::SceneObject* mine = Owner();
+  const platform::SceneObject* parent = so ? so->Parent() : nullptr;
+  if (!so || !mine || !parent) return;
+  // Nearer is a smaller z. The stars lie kStarLayer nearer than this object; the text goes one
+  // layer nearer still. Its parent may be turned about y (a character facing the other way), so
+  // the depth is found through the parent's own transform.
+  const float target = mine->WorldPosition().z - kStarLayer - 1;
+  const platform::Vec3 p = so->LocalPosition();
+  const platform::Mat4& m = parent->WorldMatrix();
+  const float atZero = m.TransformPoint({p.x, p.y, 0}).z;
+  const float perUnit = m.TransformPoint({p.x, p.y, 1}).z - atZero;
+  if (std::abs(perUnit) < 1e-6f) return;
+  const float localZ = (target - atZero) / perUnit;
+  pObject->SetZ(-localZ / pObject->DepthSign(), true);
 }
 
 void TavPhysics::StarFall(float pScale, bool pRedWhitBlue, float pScreensHigh) {

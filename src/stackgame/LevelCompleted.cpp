@@ -190,7 +190,7 @@ void LevelCompleted::Set(TavObject* pParent, TavPhysics* pPhysics, const std::st
     bubble->SetXY(global::X(20), global::Y(41) + fOffsetY);
     bubble->SetVisible(false, true);
     bubble->TargetDelegate = this;
-    bubble->SetWidth(500 * s, true);
+    bubble->SetWidth(kBubbleWidth * s, true);
     mcQuoteBox = bubble;
 
     TavText* text = NewObject<TavText>("LevelCompleted: NotEarned");
@@ -227,18 +227,28 @@ void LevelCompleted::NotEarnedReveal() {
 
   TavSprite* bubble = mcQuoteBox;
   if (!bubble) return;
-  const float bw = bubble->CurrWidth();
+  // Inside the game area with a margin on both sides, its tail at the mouth: on a slim phone the
+  // bubble and its words shrink to fit.
+  const float margin = kBubbleSideMargin * s;
+  const float left = global::X(0) + margin, right = global::X(100) - margin;
   const float m = st->CurrX + st->MouthX();
+  const float fits = std::min((m - left) / 0.53f, (right - m) / 0.47f);
+  if (fits > 0 && bubble->CurrWidth() > fits) {
+    const float shrink = fits / bubble->CurrWidth();
+    bubble->SetWidth(fits, true);
+    if (TavText* text = lblNotEarned) text->SetScale(text->CurrScale * shrink);
+  }
+  const float bw = bubble->CurrWidth();
   float x = m;
-  if (m - 0.53f * bw < global::X(0)) x += global::X(0) - (m - 0.53f * bw);
-  if (m + 0.47f * bw > global::X(100)) x -= m + 0.47f * bw - global::X(100);
+  if (m - 0.53f * bw < left) x += left - (m - 0.53f * bw);
+  if (m + 0.47f * bw > right) x -= m + 0.47f * bw - right;
   bubble->SetAlpha(0);
   bubble->SetXY(x, st->CurrY + st->MouthY());
   bubble->SetVisible(true, true);
   bubble->AddTarget("FadeUpQuoteBox,1,linear,,,,,,,1", false);
   if (TavText* text = lblNotEarned) {
     text->SetAlpha(0);
-    text->SetXY(bubble->CurrX - (bw * 0.53f - bw * 0.5f), bubble->CurrY - 155 * s);
+    text->SetXY(bubble->CurrX - (bw * 0.53f - bw * 0.5f), bubble->CurrY - 155 * s * bw / (kBubbleWidth * s));
     text->SetVisible(true, true);
     text->TargetDelegate = this;
     text->AddTarget("FadeUpQuoteBox,1,linear,,,,,,,1", false);
@@ -250,7 +260,11 @@ void LevelCompleted::EarnState() {
   TimeIndex = TimeDelay = 0.04f;
   TimeDelayIncrease = 1.08f;
   iRouletteSteps = 0;
-  if (TavText* name = lblStateName) name->SetVisible(true, true);
+  if (TavText* name = lblStateName) {
+    name->SetVisible(true, true);
+    // The shower bursts out of the banner: its stars pass behind the state's name.
+    if (TavPhysics* physics = mcPhysics) physics->KeepInFrontOfStars(name);
+  }
   StateIsSelected = false;
   bEnterFrame = true;
 }

@@ -19,6 +19,8 @@ class TavPhysics;
 class LevelCompleted : public TavObject {
  public:
   static constexpr int kRouletteStates = 6;
+  static constexpr float kBubbleWidth = 500;      // design pixels, the not-earned bubble
+  static constexpr float kBubbleSideMargin = 12;  // design pixels the bubble keeps from each side
 
   Ref<TavSprite> mcBlackScreen;
   Ref<TavSprite> mcBox;

@@ -38,7 +38,8 @@ constexpr float kTabletCardScale = 1.064f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kSpeakerHeight = 58, kSpeakerInset = 16;  // the speaker on the name row, in card units
 constexpr float kArrowHeight = 100;
-constexpr float kArrowSpacing = 2;
+constexpr float kArrowSpacing = 12;  // from the side and, above the bottom margin, from the bottom
+constexpr float kSpeakerSideMargin = 12;  // u, the speaker's right edge from the game area's
 constexpr float kButtonHeightShare = 0.06f;
 
 // Target strings are comma lists, so commas inside a text travel as "~".
@@ -146,7 +147,7 @@ void Flashcards::BuildArrow(Ref<Button>& pSlot, const std::string& pCaption, int
   b->SetHeight(kArrowHeight * u, true);
   const float s = kArrowSpacing * u;
   const float w = b->CurrWidth(), h = b->CurrHeight();
-  b->SetXY(pRight ? global::GameWidth() - w / 2 - s : s + w / 2, h / 2 + s / 4);
+  b->SetXY(pRight ? global::GameWidth() - w / 2 - s : s + w / 2, h / 2 + s + global::BottomMargin());
   b->Delegate = this;
   b->SetAlpha(0);
   // At full strength: the arrows are always there to tap.
@@ -164,7 +165,11 @@ void Flashcards::BuildButtonSpeak() {
   b->SetValue("Read Aloud");
   AddChild(b, 6, true);
   b->SetHeight(kSpeakerHeight * CardScale(), true);
-  b->SetXY(card->CurrX + card->CurrWidth() * 0.5f - kSpeakerInset * CardScale() - b->CurrWidth() / 2, name->CurrY);
+  // On a slim phone the card reaches nearly to the sides: the speaker keeps clear of the edge.
+  const float x = std::min(card->CurrX + card->CurrWidth() * 0.5f - kSpeakerInset * CardScale(),
+                           global::GameWidth() - kSpeakerSideMargin * global::ScreenScale()) -
+                  b->CurrWidth() / 2;
+  b->SetXY(x, name->CurrY);
   b->Delegate = this;
   b->SetAlpha(0);
   b->FadeUp(kFadeSeconds, -1);

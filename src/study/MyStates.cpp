@@ -502,9 +502,12 @@ std::string MyStates::Command(const std::string& pCommand, const std::string& pP
       if (TavObject* p = Parent) p->Command("ScreenLoaded", "", "", "", "");
     } else if (step == "StarSingle") {
       // With the whole collection, stars keep falling from above the screen.
-      if (TavPhysics* world = mcPhysics)
+      if (TavPhysics* world = mcPhysics) {
+        // They pass behind the talking state's words.
+        if (TalkingState* talk = mcTalkingState) world->KeepInFrontOfStars(talk->lblSpeech);
         world->StarSingle(std::trunc(global::X(SuperGlobal::RandomNumber(25, 75, true))), std::trunc(global::Y(105)),
                           18, 0.5f);
+      }
       if (PageHeader* h = mcPageHeader) h->AddTarget("StarSingle,.5,linear", true);
     } else if (step.rfind("StarShower-", 0) == 0) {
       // A bonus button announcing its unlock: "StarShower-x-y".

@@ -17,6 +17,7 @@
 #include "stackgame/LevelCompleted.h"
 #include "stackgame/StackGame.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -200,6 +201,59 @@ TEST(LevelCompletedScenario, TheButtonsLeaveForANewLevelOrMyStatesWithTheEarnedS
     if (!c.handed) {
       EXPECT_EQ(slot, nullptr);
     }
+  }
+}
+
+// The shower that greets the earned state bursts out of the banner: on every frame of it, no
+// star is drawn over the state's name, on a tablet and on a letterboxed laptop.
+TEST(LevelCompletedScenario, TheStarShowerPassesBehindTheEarnedStatesName) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1366, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    GameHarness game(Screen(w, h));
+    LevelCompleted* panel = WinLevel(game, 6, 6);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return panel->StateIsSelected; }, 60 * 12));
+    int crossing = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      game.Step();
+      const layout::StarsOverText stars = layout::StarsCrossing(layout::VisibleParts(game.Engine()), panel->lblStateName);
+      crossing += stars.crossing;
+      EXPECT_EQ(stars.inFront, 0) << "frame " << frame;
+      if (stars.inFront > 0) break;
+    }
+    EXPECT_GT(crossing, 0) << "no star crossed the name: the test saw nothing";
+  }
+}
+
+// The bubble of a level not won keeps a margin from both sides of the game area, with its words
+// inside it and its tail at the worried state's mouth, on a slim phone, a letterboxed laptop, a
+// small phone and a tablet.
+TEST(LevelCompletedScenario, TheNotEarnedBubbleKeepsClearOfTheSides) {
+  for (const auto& [w, h] : {std::pair{1080, 2340}, std::pair{1366, 768}, std::pair{480, 800}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    GameHarness game(Screen(w, h));
+    LevelCompleted* panel = WinLevel(game, 1, 6);
+    ASSERT_NE(panel, nullptr);
+    game.Step(60 * 10);
+    const layout::Part *bubble = nullptr, *words = nullptr;
+    const std::vector<layout::Part> parts = layout::VisibleParts(game.Engine());
+    for (const layout::Part& p : parts) {
+      if (p.object == panel->mcQuoteBox.Get()) bubble = &p;
+      if (p.object == panel->lblNotEarned.Get() && p.text) words = &p;
+    }
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(words, nullptr);
+    const layout::Rect area = layout::GameArea();
+    // The margin in screen pixels, less one for rounding.
+    const float margin =
+        LevelCompleted::kBubbleSideMargin * global::ScreenScale() * area.Width() / global::GameWidth() - 1;
+    EXPECT_GE(bubble->rect.left - area.left, margin) << layout::Describe(bubble->rect);
+    EXPECT_GE(area.right - bubble->rect.right, margin) << layout::Describe(bubble->rect);
+    EXPECT_TRUE(layout::Inside(words->rect, bubble->rect, 0))
+        << layout::Describe(words->rect) << " " << layout::Describe(bubble->rect);
+    ::State* st = panel->aryStates[0];
+    EXPECT_NEAR(panel->mcQuoteBox->CurrY, st->CurrY + st->MouthY(), 0.5f);
+    EXPECT_NEAR(panel->mcQuoteBox->CurrX, st->CurrX + st->MouthX(), 1.0f);
   }
 }
 

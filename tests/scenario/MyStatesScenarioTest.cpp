@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "study/Flashcards.h"
@@ -25,6 +26,7 @@
 #include "shell/TouchScript.h"
 #include "study/BonusGameButton.h"
 #include "support/GameHarness.h"
+#include "support/LayoutProbe.h"
 
 namespace {
 
@@ -552,6 +554,32 @@ TEST(MyStatesFullCollection, StarsKeepFallingAndTheMultiplierShows) {
     before = header->GetCurrentTime();
   }
   EXPECT_EQ(starts, 4);  // every 0.5 s over two seconds
+}
+
+// With the whole collection stars keep falling across the screen: they pass behind the talking
+// state's words on every frame, on a tablet and on a letterboxed laptop.
+TEST(MyStatesFullCollection, TheFallingStarsPassBehindTheBubblesWords) {
+  for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1366, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    GameHarness game(HarnessOptions::Sized(w, h));
+    ToMainMenu(game);
+    std::vector<int> all;
+    for (int id = 1; id <= 50; ++id) all.push_back(id);
+    Player(game, all);
+    MyStates* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    TalkingState* talk = map->mcTalkingState;
+    ASSERT_NE(talk, nullptr);
+    int crossing = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+      game.Step();
+      const layout::StarsOverText stars = layout::StarsCrossing(layout::VisibleParts(game.Engine()), talk->lblSpeech);
+      crossing += stars.crossing;
+      EXPECT_EQ(stars.inFront, 0) << "frame " << frame;
+      if (stars.inFront > 0) break;
+    }
+    EXPECT_GT(crossing, 0) << "no star crossed the words: the test saw nothing";
+  }
 }
 
 // The four bonus-game buttons stand apart, clear of the sides, between the bottom buttons and

@@ -144,6 +144,19 @@ TavObject* EnclosingOfClass(TavObject* object, const char* className) {
   return nullptr;
 }
 
+StarsOverText StarsCrossing(const std::vector<Part>& parts, TavObject* text) {
+  StarsOverText r;
+  for (const Part& word : parts) {
+    if (word.object != text || !word.text) continue;
+    for (const Part& star : parts) {
+      if (!EnclosingOfClass(star.object, "Star") || Intersection(star.rect, word.rect).Empty()) continue;
+      ++r.crossing;
+      if (star.order > word.order) ++r.inFront;
+    }
+  }
+  return r;
+}
+
 float MinimumReadableLineHeight() { return 0.022f * global::GameHeight(); }
 
 float MinimumSideMargin() { return 4 * global::ScreenScale(); }

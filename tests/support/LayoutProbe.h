@@ -53,6 +53,14 @@ bool Within(TavObject* object, TavObject* ancestor);
 // The nearest game object of class name `className` at or above `object`, or null.
 TavObject* EnclosingOfClass(TavObject* object, const char* className);
 
+// The flying stars (parts of "Star" objects) that overlap the words of `text` on this frame:
+// how many do, and how many of those are drawn over the words.
+struct StarsOverText {
+  int crossing = 0;
+  int inFront = 0;
+};
+StarsOverText StarsCrossing(const std::vector<Part>& parts, TavObject* text);
+
 // The smallest line height a text a child must read may have: 2.2 % of the game-area height.
 float MinimumReadableLineHeight();
 // The least room between a button and the left or right edge of the game area: 4 design

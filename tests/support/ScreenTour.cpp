@@ -105,9 +105,6 @@ layout::CheckOptions Checks() {
   // Not yet mended: the name field's caret is drawn in the left letterbox bar on letterboxed
   // screens while the field is empty.
   o.leavingAreaAllowed = {"NameField: Caret"};
-  // Not yet mended: the flash cards' Prev and Next arrows sit 2 px from the bottom corners, and
-  // on the slim phone the Read Aloud button comes within 7 px of the right edge.
-  o.nearTheSidesAllowed = {"Flashcards: Button Prev", "Flashcards: Button Next", "Flashcards: Button Read Aloud"};
   // A single long word under an answer box shrinks to its box on a slim phone.
   o.smallTextAllowedIf = [](const layout::Part& p) {
     auto* t = dynamic_cast<TavText*>(p.object);

@@ -158,6 +158,27 @@ TEST_F(TavTextTest, AlphaAndColourOfTextAndShadow) {
   EXPECT_FLOAT_EQ(t->CurrAlpha, 1);
 }
 
+// A colour change keeps the text's transparency: what the mesh shows stays AlphaAdjust times the
+// alpha, whether the alpha was set before the adjustment, after it, or not at all.
+TEST_F(TavTextTest, AColourChangeKeepsTheAlphaAdjustment) {
+  struct Case { float adjust, alpha; bool setAlphaFirst; };
+  for (const Case c : {Case{0.75f, 1, false}, Case{0.75f, 0.8f, true}, Case{0.5f, 0.4f, true}, Case{1, 0.6f, true}}) {
+    SCOPED_TRACE(std::to_string(c.adjust) + " x " + std::to_string(c.alpha));
+    TavText* t = Make("Impact", "WARNING: 9", "center", "center", 1, true);
+    t->AlphaAdjust = c.adjust;
+    if (c.setAlphaFirst) t->SetAlpha(c.alpha);
+    t->SetColor(1, 0.5f, 0);
+    EXPECT_EQ(t->lblText->GetColor(), (platform::Color{1, 0.5f, 0, c.adjust * c.alpha}));
+    if (c.setAlphaFirst) {
+      EXPECT_FLOAT_EQ(t->lblTextShadow->GetColor().a, c.adjust * c.alpha * 0.5f);
+    }
+    EXPECT_FLOAT_EQ(t->RealAlpha(), c.adjust * c.alpha);
+    // And again on the next change, as a countdown recolours its text every second.
+    t->SetColor(1, 0, 0);
+    EXPECT_FLOAT_EQ(t->lblText->GetColor().a, c.adjust * c.alpha);
+  }
+}
+
 TEST_F(TavTextTest, TheFontIsLoadedOnceAndOnlyAtTheFirstScale) {
   platform::Resources& res = game.Engine().GetResources();
   const std::size_t before = res.FontLoadCount();
