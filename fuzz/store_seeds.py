@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the seed inputs of fuzz_store into corpus/fuzz_store/: stores laid out as the game writes them
-(512-byte pages, so that a store with its write-ahead log fits in a small input), as a clean
-close, a crash and some damage leave them. Input layout: 4 bytes log length, 4 bytes index
+"""Builds the starting inputs of the fuzz_store target in corpus/fuzz_store/: key-value stores in
+the game's own format (512-byte pages, so that a store with its write-ahead log fits in a small
+input), as a clean close, a crash and some damage leave them. Input layout: 4 bytes log length, 4 bytes index
 length (little-endian), then the store, the log and the index."""
 import os, shutil, sqlite3, struct, tempfile
 
