@@ -294,21 +294,7 @@ TEST(CapitalDropScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAt
 // from them), then the level question; the exit question by EXIT and by the back key, where
 // "No" and the back key keep playing and "Yes" leaves; the back key over the result leaves.
 TEST(CapitalDropScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
-  for (const bool back : {false, true}) {
-    GameHarness game(Screen(768, 1024));
-    auto* p = dynamic_cast<BonusGameCapital*>(OpenWithInstructions(game, "Capital Drop", kProfile, "MILO"));
-    Main* driver = game.Driver();
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(p->ShowingInstructions);
-    EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
-    if (back) {
-      driver->TouchEvent(-1, 10, 0, 0);
-      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
-      continue;
-    }
-    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->mcPopupDifficulty; }, 180));
-  }
+  CheckTheInstructionsComeFirst<BonusGameCapital>("Capital Drop", kProfile, "MILO", [](BonusGameCapital* g) { return g->mcPopupDifficulty.Get() != nullptr; });
 
   {
     GameHarness game(Screen(768, 1024));

@@ -30,14 +30,7 @@ namespace {
 
 // Presses keys through a touch script, one a frame, and lets the game run a little after.
 void Keys(GameHarness& game, const std::vector<std::string>& pKeys, int pAfter = 1) {
-  std::string text;
-  const long long now = game.Engine().GetTime().frameCount;
-  for (std::size_t i = 0; i < pKeys.size(); ++i) text += std::to_string(now + static_cast<long long>(i)) + " key " + pKeys[i] + "\n";
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
-  TouchScript::Install(script);
-  game.Step(static_cast<int>(pKeys.size()) + pAfter);
+  ScriptedKeys(game, pKeys, pAfter);
 }
 
 KeyboardFocus* Focus(GameHarness& game) { return game.Driver()->mcKeyboardFocus; }

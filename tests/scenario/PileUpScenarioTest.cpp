@@ -337,21 +337,7 @@ TEST(PileUpScenario, TheNamedStateIsReplacedAsSoonAsItLeavesTheWorld) {
 // keep playing, "Yes" leaves); after a loss "No" and the back key lead to My States; the back
 // key over the result leaves.
 TEST(PileUpScenario, TheInstructionsTheExitQuestionTheLoseQuestionAndTheBackKey) {
-  for (const bool back : {false, true}) {
-    GameHarness game(Screen(768, 1024));
-    auto* p = dynamic_cast<BonusGamePile*>(OpenWithInstructions(game, "Pile Up", kProfile, "ROSA"));
-    Main* driver = game.Driver();
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(p->ShowingInstructions);
-    EXPECT_FALSE(p->ShowingDifficultyPopup);
-    if (back) {
-      driver->TouchEvent(-1, 10, 0, 0);
-      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
-      continue;
-    }
-    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->ShowingDifficultyPopup; }, 180));
-  }
+  CheckTheInstructionsComeFirst<BonusGamePile>("Pile Up", kProfile, "ROSA", [](BonusGamePile* g) { return g->ShowingDifficultyPopup; });
   {
     GameHarness game(Screen(768, 1024));
     BonusGamePile* p = OpenGame(game);

@@ -282,21 +282,7 @@ TEST(PuzzlerScenario, TheBestIsStoredWhenTheGameEndsThoughTheBackKeyLeavesAtOnce
 // then the level question; the exit question by EXIT and the back key ("No" and the back key
 // keep playing, "Yes" leaves); the back key over the result leaves.
 TEST(PuzzlerScenario, TheInstructionsTheExitQuestionAndTheBackKey) {
-  for (const bool back : {false, true}) {
-    GameHarness game(Screen(768, 1024));
-    auto* p = dynamic_cast<BonusGamePuzzler*>(OpenWithInstructions(game, "Puzzler", kProfile, "MILO"));
-    Main* driver = game.Driver();
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(p->ShowingInstructions);
-    EXPECT_EQ(p->mcPopupDifficulty.Get(), nullptr);
-    if (back) {
-      driver->TouchEvent(-1, 10, 0, 0);
-      EXPECT_TRUE(game.StepUntil([&] { return driver->CurrentScreenName == "My States"; }, 120));
-      continue;
-    }
-    p->mcInstructions->Command("ButtonClick", "OK", "", "", "");
-    ASSERT_TRUE(game.StepUntil([&] { return !p->ShowingInstructions && p->mcPopupDifficulty; }, 180));
-  }
+  CheckTheInstructionsComeFirst<BonusGamePuzzler>("Puzzler", kProfile, "MILO", [](BonusGamePuzzler* g) { return g->mcPopupDifficulty.Get() != nullptr; });
   {
     GameHarness game(Screen(768, 1024));
     BonusGamePuzzler* p = OpenGame(game, "Easy");

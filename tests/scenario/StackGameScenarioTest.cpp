@@ -288,14 +288,7 @@ bool PlayLevel(GameHarness& game, StackGame* sg, int pWrongFirst, bool pShots, c
 
 // Keys pressed through a touch script, one a frame, as a player's keyboard sends them.
 void Keys(GameHarness& game, const std::string& pKey, int pTimes = 1) {
-  std::string text;
-  const long long now = game.Engine().GetTime().frameCount;
-  for (int i = 0; i < pTimes; ++i) text += std::to_string(now + i) + " key " + pKey + "\n";
-  std::vector<ScriptedTouch> script;
-  std::string error;
-  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
-  TouchScript::Install(script);
-  game.Step(pTimes + 2);
+  ScriptedKeys(game, std::vector<std::string>(static_cast<std::size_t>(pTimes), pKey), 2);
 }
 
 // The same level with keys alone: Tab brings the ring to the right box, Return answers, the

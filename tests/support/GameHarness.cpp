@@ -63,6 +63,18 @@ void ScriptedTap(GameHarness& game, float x, float y) {
   game.Step(3);
 }
 
+void ScriptedKeys(GameHarness& game, const std::vector<std::string>& keys, int after) {
+  std::string text;
+  const long long now = game.Engine().GetTime().frameCount;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    text += std::to_string(now + static_cast<long long>(i)) + " key " + keys[i] + "\n";
+  std::vector<ScriptedTouch> script;
+  std::string error;
+  ASSERT_TRUE(TouchScript::Parse(text, script, error)) << error;
+  TouchScript::Install(script);
+  game.Step(static_cast<int>(keys.size()) + after);
+}
+
 std::filesystem::path GalleryFolder(const std::string& name) {
   std::filesystem::path p = std::filesystem::path(FIFTYUP_TEST_TOOL_DIR) / name;
   std::filesystem::create_directories(p);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -72,6 +73,10 @@ class GameHarness {
 // letterbox included) this frame and up the next, through the real input path; then three
 // frames so that the screen has acted on it.
 void ScriptedTap(GameHarness& game, float x, float y);
+
+// Keys pressed the way a keyboard sends them: one a frame through the touch script's key lines
+// (SDL's key names: "Tab", "Return", "Left" ...), then `after` frames more.
+void ScriptedKeys(GameHarness& game, const std::vector<std::string>& keys, int after);
 
 // A folder beside the test program for the pictures of one gallery, made if missing.
 std::filesystem::path GalleryFolder(const std::string& name);
