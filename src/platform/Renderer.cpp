@@ -101,8 +101,8 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
     LeaveOutBehindLast(firstShown);
   }
   stats_.hidden += static_cast<int>(firstShown);
-  // What is drawn, in drawing order, one after the other: pieces cut out of a picture behind
-  // another were added at the end, and runs of one texture batch only when they follow on.
+  // What is drawn, in drawing order, one after the other: what was left out leaves gaps, and
+  // runs of one texture batch only when they follow on.
   packedVertices_.clear();
   packedIndices_.clear();
   for (std::size_t k = firstShown; k < emitted_.size(); ++k) {
