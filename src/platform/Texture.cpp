@@ -64,9 +64,12 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
 }
 
 namespace {
-// Takes ownership of a decoded surface and converts it to RGBA bytes.
+// Takes ownership of a decoded surface and converts it to RGBA bytes. A picture decoded as
+// RGBA already is kept as it is: a copy would hold the picture twice for a moment, and many
+// pictures are decoded at once on workers.
 SDL_Surface* ToRgba(SDL_Surface* loaded) {
   if (!loaded) return nullptr;
+  if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(loaded)) return loaded;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   return rgba;
