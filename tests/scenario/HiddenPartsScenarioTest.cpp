@@ -75,6 +75,8 @@ TEST_P(HiddenParts, LeftOutTheFrameIsTheSameAsDrawnWhole) {
       ASSERT_TRUE(m.reach(game)) << "the moment was not reached";
       const Drawn whole = DrawNow(game.Engine(), false), leftOut = DrawNow(game.Engine(), true);
       ASSERT_EQ(whole.rgb.size(), leftOut.rgb.size());
+      ASSERT_TRUE(std::any_of(whole.rgb.begin(), whole.rgb.end(), [&](std::uint8_t c) { return c != whole.rgb[0]; }))
+          << "nothing was drawn: the two frames would match whatever happens";
       // The software renderer reads whole texels, so a piece of a stretched picture can show
       // an outline a texel (a pixel or two) from where the whole picture shows it. A hole shows
       // what lies behind instead, over a patch: pixels that no pixel within two of them in the
