@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -58,6 +59,13 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
       return tex;
     });
   }
+}
+
+void Resources::DropPrefetched(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (auto it = pendingTextures_.find(name);
+        it != pendingTextures_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      pendingTextures_.erase(it);
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {

@@ -29,6 +29,9 @@ class Resources {
   // for the rest of the decode) instead of decoding on the frame that needs them. Names that
   // are loaded, pending or refused are skipped; a missing file is reported by LoadTexture.
   void Prefetch(const std::vector<std::string>& names);
+  // Lets go of those of the named pictures that were decoded ahead and never asked for (a
+  // decode still running is left to finish).
+  void DropPrefetched(const std::vector<std::string>& names);
   // Puts the named pictures in one shared atlas (TextureAtlas), loading those not loaded yet,
   // so that everything drawn with them is drawn in one batch. The pictures stay loaded while
   // the answer is held (a screen holds it while it lives, so that pictures it shows later are

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "shell/KeyboardFocus.h"
+#include "shell/ScreenPictures.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -177,6 +178,7 @@ void Main::NewScreen(const std::string& pNewScreen, const std::string& pDirectio
   PreviousScreen = CurrentScreen.Get();
   CurrentScreen = nullptr;
 
+  PrefetchScreenPictures(pNewScreen);
   const ScreenEntry* entry = FindScreen(pNewScreen);
   if (!entry) {
     platform::Log("Main NewScreen - no screen named \"" + pNewScreen + "\"");

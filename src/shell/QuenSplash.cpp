@@ -7,6 +7,7 @@
 #include "framework/TavText.h"
 #include "platform/Engine.h"
 #include "shell/Main.h"
+#include "shell/ScreenPictures.h"
 
 const std::vector<std::string>& QuenSplash::FirstPictures() {
   static const std::vector<std::string> pictures = {"QuenSplash", "QuenSplashLowRes", "MainSS"};
@@ -35,7 +36,7 @@ std::string QuenSplash::Command(const std::string& pCommand, const std::string& 
     // Once the splash is up, the fonts, the menu's fixed pictures and the states' atlas are
     // made ready off the main thread, so that the menu's first frame does not build them.
     TavText::PrefetchFonts();
-    platform::Engine::Get().GetResources().Prefetch({"Logo", "ButtonMed", "ButtonInfo"});
+    platform::Engine::Get().GetResources().Prefetch(ScreenPictures("Main Menu"));
     ::State::PrefetchAtlas(Parent);
   } else if (pParam1 == "NextScreen") {
     if (TavObject* p = Parent) p->Command("NewScreen", Main::ScreenAfterSplash(), "", "", "");
