@@ -47,7 +47,18 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   // The decoder's one-time set-up is not for two threads at once: done here, first.
   IMG_Init(IMG_INIT_PNG);
   for (const std::string& name : names) {
-    if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+      // Still cached but held by nothing: kept for the screen that asks for it, past the
+      // UnloadUnused that would drop it before it is shown.
+      if (it->second.use_count() == 1) {
+        std::promise<std::shared_ptr<Texture>> kept;
+        kept.set_value(it->second);
+        pendingTextures_[name] = kept.get_future();
+        textures_.erase(it);
+      }
+      continue;
+    }
+    if (RefusedName(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
     // A missing file is left to LoadTexture, on this thread.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ImagePath(name), ec)) continue;
