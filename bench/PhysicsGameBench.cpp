@@ -54,11 +54,6 @@ struct GameStage {
   std::unique_ptr<platform::Engine> engine = HeadlessEngine();
   TavPhysics* world = nullptr;
   int states = 0;
-  // The static pieces, centre and half extents in game pixels, with their friction.
-  struct Wall {
-    float cx, cy, hx, hy, friction;
-  };
-  std::vector<Wall> walls;
 
   explicit GameStage(int count) : states(count) {
     DefineSpriteMaterials();
@@ -69,19 +64,18 @@ struct GameStage {
     owner->AddChild(world, 0, false);
     world->SetXY(0, 0);
     const float w = global::GameWidth(), u = global::PixelsToUnits();
-    auto wall = [&](float x, float y, float sx, float sy, const char* material, float friction) {
+    auto wall = [&](float x, float y, float sx, float sy, const char* material) {
       TavObject* o = NewObject<TavObject>("Bench: Wall");
       world->AddChild(o, 10, true);
       o->SetXY(x, y);
       o->GameObject()->AddComponent<platform::BoxCollider>(platform::Vec2{sx / u, sy / u})->SetMaterial(material);
-      walls.push_back({x, y, sx * 0.5f, sy * 0.5f, friction});
     };
     // The floor and a shelf under every further row, walls up the sides past the top row.
     const int rows = std::max(1, (states + kPerRow - 1) / kPerRow);
-    for (int r = 0; r < rows; ++r) wall(w * 0.5f, RowFloor(r) - 20, w, 40, "PedestalMaterial", 1.0f);
+    for (int r = 0; r < rows; ++r) wall(w * 0.5f, RowFloor(r) - 20, w, 40, "PedestalMaterial");
     const float top = RowFloor(rows) + 400;
-    wall(-20, top * 0.5f, 40, top, "SlipperyMaterial", 0.0f);
-    wall(w + 20, top * 0.5f, 40, top, "SlipperyMaterial", 0.0f);
+    wall(-20, top * 0.5f, 40, top, "SlipperyMaterial");
+    wall(w + 20, top * 0.5f, 40, top, "SlipperyMaterial");
   }
   static float RowFloor(int row) { return static_cast<float>(row) * 300 * global::ScreenScale(); }
   // The states in rows of four, each row just above its shelf, none touching: the table's
@@ -98,61 +92,61 @@ struct GameStage {
   }
 };
 
-// The same pieces in a Box2D world of its own, each body where the game's is now.
+// The same bodies in a Box2D world of its own: every body of the engine's world (the states,
+// the shelves and walls, each an obstacle's static body, and the pool of parked stars, asleep
+// kinematic triggers), of the same type, at the same place, with the same velocities, sleep,
+// shapes, surfaces and masses, made in the same order, so that both worlds walk their bodies
+// alike.
 struct BareCopy {
   b2World world{b2Vec2(0, -9.81f)};
   int vi = 20, pi = 4;
   double accumulator = 0;
-  explicit BareCopy(const GameStage& stage) {
-    TavPhysics* game = stage.world;
+  explicit BareCopy(const GameStage&) {
     const auto& impl = *platform::PhysicsWorld::Get().Impl();
     vi = impl.velocityIterations;
     pi = impl.positionIterations;
-    const float u = global::PixelsToUnits();
-    b2BodyDef sd;
-    b2Body* ground = world.CreateBody(&sd);
-    auto box = [&](float cx, float cy, float hx, float hy, float friction) {
-      b2PolygonShape s;
-      s.SetAsBox(hx / u, hy / u, b2Vec2(cx / u, cy / u), 0);
-      b2FixtureDef fd;
-      fd.shape = &s;
-      fd.friction = friction;
-      ground->CreateFixture(&fd);
-    };
-    for (const GameStage::Wall& wall : stage.walls) box(wall.cx, wall.cy, wall.hx, wall.hy, wall.friction);
-    for (const auto& r : game->aryStates) {
-      ::State* st = r;
-      if (!st) continue;
-      platform::RigidBody* rb = st->RigidBody2D(false);
+    world.SetGravity(impl.world.GetGravity());
+    world.SetAllowSleeping(impl.world.GetAllowSleeping());
+    world.SetContinuousPhysics(impl.world.GetContinuousPhysics());
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* b = impl.world.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    // Box2D puts each new body at the head of its list.
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+      const b2Body* from = *it;
       b2BodyDef bd;
-      bd.type = b2_dynamicBody;
-      const platform::Vec2 p = rb->Position();
-      bd.position.Set(p.x, p.y);
-      bd.angle = rb->Rotation() * b2_pi / 180.0f;
-      bd.linearVelocity.Set(rb->Velocity().x, rb->Velocity().y);
-      bd.awake = !rb->IsSleeping();
+      bd.type = from->GetType();
+      bd.position = from->GetPosition();
+      bd.angle = from->GetAngle();
+      bd.linearVelocity = from->GetLinearVelocity();
+      bd.angularVelocity = from->GetAngularVelocity();
+      bd.linearDamping = from->GetLinearDamping();
+      bd.angularDamping = from->GetAngularDamping();
+      bd.allowSleep = from->IsSleepingAllowed();
+      bd.awake = from->IsAwake();
+      bd.fixedRotation = from->IsFixedRotation();
+      bd.bullet = from->IsBullet();
+      bd.enabled = from->IsEnabled();
+      bd.gravityScale = from->GetGravityScale();
       b2Body* b = world.CreateBody(&bd);
-      const b2Transform xf(bd.position, b2Rot(bd.angle));
-      for (auto* c : st->GameObject()->GetComponents<platform::PolygonCollider>())
-        for (const auto& piece : c->WorldOutline()) {
-          b2Vec2 vs[8];
-          const int n = static_cast<int>(std::min<std::size_t>(piece.size(), 8));
-          for (int k = 0; k < n; ++k) vs[k] = b2MulT(xf, b2Vec2(piece[k].x, piece[k].y));
-          b2PolygonShape s;
-          s.Set(vs, n);
-          b2FixtureDef fd;
-          fd.shape = &s;
-          fd.friction = 0.9f;
-          fd.restitution = 0.02f;
-          fd.density = 1;
-          b->CreateFixture(&fd);
-        }
-      b2MassData md;
-      b->GetMassData(&md);
-      const float k = rb->Mass() / md.mass;
-      md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k + rb->Mass() * b2Dot(md.center, md.center);
-      md.mass = rb->Mass();
-      b->SetMassData(&md);
+      std::vector<const b2Fixture*> fixtures;
+      for (const b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+      for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+        b2FixtureDef fd;
+        fd.shape = (*f)->GetShape();
+        fd.friction = (*f)->GetFriction();
+        fd.restitution = (*f)->GetRestitution();
+        fd.restitutionThreshold = (*f)->GetRestitutionThreshold();
+        fd.density = (*f)->GetDensity();
+        fd.isSensor = (*f)->IsSensor();
+        fd.filter = (*f)->GetFilterData();
+        b->CreateFixture(&fd);
+      }
+      if (bd.type == b2_dynamicBody) {
+        b2MassData md;
+        from->GetMassData(&md);
+        b->SetMassData(&md);
+      }
+      b->SetAwake(bd.awake);  // asleep or awake, as the engine's body
     }
   }
   // One frame's worth of fixed steps, on the same clock as the engine's.
@@ -234,6 +228,8 @@ void BM_EngineStep_StatesResting(benchmark::State& state) {
   EngineSteps steps;
   for (auto _ : state) steps.Frame();
   state.counters["awake"] = AwakeStates(stage.world);
+  state.counters["bodies"] = platform::PhysicsWorld::Get().Impl()->world.GetBodyCount();
+  state.counters["contacts"] = platform::PhysicsWorld::Get().Impl()->world.GetContactCount();
 }
 BENCHMARK(BM_EngineStep_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -244,6 +240,8 @@ void BM_BareBox2D_StatesResting(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) bare.Frame();
   for (auto _ : state) bare.Frame();
   state.counters["awake"] = bare.Awake();
+  state.counters["bodies"] = bare.world.GetBodyCount();
+  state.counters["contacts"] = bare.world.GetContactCount();
 }
 BENCHMARK(BM_BareBox2D_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

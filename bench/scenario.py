@@ -9,12 +9,15 @@ window would be. Main-thread work of a frame = simulation + prepare + submit (th
 --frame-times columns); presenting is the display's part and is left out.
 
 For each size and screen it prints the worst frame over all runs (and the range of the
-per-run worsts), the frame it happened on in the worst run, and how many frames of all
-runs were over the budget.
+per-run worsts), the frame it happened on in the worst run, the most draw batches of any of
+its frames, and how many frames of all runs were over the budget. --many-states plays a
+longer walk with many states in play (a tower of ten states, Pile Up played for 30 seconds,
+Map It answered right up to 40 times, Puzzler for 15 seconds).
 
 Examples:
   bench/scenario.py                              # 768x1024 and 1080x2340, 3 runs each
   bench/scenario.py --runs 5 --size 1080x2340 --keep /tmp/walk
+  bench/scenario.py --runs 1 --many-states       # the batches with many states
 """
 import argparse
 import csv
@@ -32,9 +35,13 @@ def run_once(args, size, path, data):
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
     cmd = [args.walk, "--size", size, "--frame-times", path, "--data-dir", data]
-    p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if args.many_states:
+        cmd.append("--many-states")
+    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if p.returncode != 0:
         sys.exit(f"scenario.py: {' '.join(cmd)} failed ({p.returncode}):\n{p.stderr[-2000:]}")
+    for line in p.stdout.splitlines():
+        print(f"  {size}: {line}")
     rows = []
     with open(path) as f:
         for r in csv.DictReader(f):
@@ -50,6 +57,7 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--budget", type=float, default=20.0, help="milliseconds of main-thread work a frame may take")
     ap.add_argument("--keep", help="keep the frame-times files in this folder")
+    ap.add_argument("--many-states", action="store_true", help="the longer walk with many states in play")
     args = ap.parse_args()
     sizes = args.size or ["768x1024", "1080x2340"]
     tmp = tempfile.mkdtemp(prefix="fiftyup-walk-")
@@ -60,6 +68,7 @@ def main():
     try:
         for size in sizes:
             per_screen = {}  # screen -> list of (worst, frame, row) per run
+            batches = {}  # screen -> (most batches, frame, drawables, bodies)
             order = []
             over = 0
             total = 0
@@ -72,19 +81,25 @@ def main():
                         order.append(screen)
                     total += 1
                     over += work > args.budget
+                    b = int(r["batches"])
+                    if screen not in batches or b > batches[screen][0]:
+                        batches[screen] = (b, frame, int(r["drawables"]), int(r["bodies"]))
                     if screen not in worst or work > worst[screen][0]:
                         worst[screen] = (work, frame, r)
                 for screen, w in worst.items():
                     per_screen.setdefault(screen, []).append(w)
             print(f"\n{size}, {args.runs} runs, main-thread work per frame (simulation + prepare + submit):")
-            print(f"  {'screen':18} {'worst ms':>9} {'per-run worst':>16} {'at frame':>9}  of that frame: sim / prepare / submit")
+            print(f"  {'screen':18} {'worst ms':>9} {'per-run worst':>16} {'at frame':>9}  of that frame: sim / prepare / submit"
+                  f"   most batches (frame, drawables, bodies)")
             for screen in order:
                 ws = per_screen[screen]
                 w, frame, r = max(ws, key=lambda t: t[0])
                 lo = min(t[0] for t in ws)
                 worst_all = max(worst_all, w)
-                print(f"  {screen:18} {w:9.2f} {lo:7.2f}-{w:<8.2f} {frame:9d}  "
-                      f"{float(r['simulation_ms']):.2f} / {float(r['prepare_ms']):.2f} / {float(r['submit_ms']):.2f}")
+                b = batches[screen]
+                split = f"{float(r['simulation_ms']):.2f} / {float(r['prepare_ms']):.2f} / {float(r['submit_ms']):.2f}"
+                print(f"  {screen:18} {w:9.2f} {lo:7.2f}-{w:<8.2f} {frame:9d}  {split:<26}"
+                      f"   {b[0]:4d} ({b[1]}, {b[2]}, {b[3]})")
             print(f"  frames over {args.budget:g} ms: {over} of {total}")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)

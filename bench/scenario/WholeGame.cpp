@@ -9,6 +9,7 @@
 // that their cost counts in that frame.
 //
 //   whole-game --size WxH --frame-times FILE [--data-dir DIR] [--seed N] [--software]
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,8 @@
 #include "platform/PhysicsWorld.h"
 #include "shell/Main.h"
 #include "shell/QuenSplash.h"
+#include "physics/Pedestal.h"
+#include "physics/TavPhysics.h"
 #include "stackgame/LevelCompleted.h"
 #include "stackgame/StackGame.h"
 #include "study/Flashcards.h"
@@ -39,6 +42,10 @@
 namespace {
 
 constexpr int kFps = 60;
+
+// --many-states: a longer walk with many states in play (a tower of ten, Pile Up played on,
+// Map It answered right again and again), for the screens' busiest frames.
+bool gManyStates = false;
 
 class Walk {
  public:
@@ -166,16 +173,32 @@ bool Play(Walk& w) {
 
   // A level of the stacking game: two right answers, then the level ends and its panel counts.
   if (!w.Open("Stack Game", "Main Menu", kFps)) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!AnswerRight(w)) return w.Fail("no question to answer");
+  const int answers = gManyStates ? 10 : 3;
+  for (int i = 0; i < answers; ++i) {
+    if (!AnswerRight(w)) {
+      if (i >= 3) break;  // the level ended (a tall tower may topple)
+      return w.Fail("no question to answer");
+    }
     w.Step(2 * kFps);
-    // The state won is the player's to place: dropped where it hangs.
-    if (auto* sg = w.Current<StackGame>(); sg && sg->mcButtonDrop) w.Tap(sg->mcButtonDrop->CurrX, sg->mcButtonDrop->CurrY);
+    // The state won is the player's to place: dropped where it hangs, or for a tall tower
+    // held over the middle of the pedestal just above the tower first.
+    if (auto* sg = w.Current<StackGame>(); sg && sg->mcButtonDrop) {
+      ::State* held = sg->mcState;
+      Pedestal* pedestal = sg->mcPedestal;
+      TavPhysics* physics = sg->mcPhysics;
+      if (gManyStates && held && pedestal && physics) {
+        const float top = std::max(physics->HighestStateY(), pedestal->CurrY + pedestal->CurrHeight() * 0.5f);
+        held->SetXYRot(pedestal->CurrX, top + held->CurrHeight() * 0.6f + 10 * global::ScreenScale(), 0);
+        w.Step();
+      }
+      w.Tap(sg->mcButtonDrop->CurrX, sg->mcButtonDrop->CurrY);
+    }
     w.Step(2 * kFps);
   }
   {
     StackGame* sg = w.Current<StackGame>();
     if (!sg) return w.Fail("the stacking game went away");
+    if (TavPhysics* physics = sg->mcPhysics) std::printf("whole-game: a tower of %zu states\n", physics->aryStates.size());
     w.Moment("Level Completed");
     sg->NumQuestionsCorrect = 7;
     sg->NumQuestions = 10;
@@ -201,23 +224,34 @@ bool Play(Walk& w) {
   if (!w.Open("Main Menu", "", kFps)) return false;
 
   if (!w.Open("Pile Up", "", kFps) || !ChooseEasy<BonusGamePile>(w)) return w.Fail("Pile Up did not start");
-  w.Step(4 * kFps);
-  if (auto* p = w.Current<BonusGamePile>()) w.InFrame([p] { p->GameOver(true); });
+  w.Step((gManyStates ? 30 : 4) * kFps);
+  if (auto* p = w.Current<BonusGamePile>()) {
+    if (TavPhysics* physics = p->mcPhysics) std::printf("whole-game: Pile Up with %zu states\n", physics->aryStates.size());
+    w.InFrame([p] { p->GameOver(true); });
+  }
   w.Step(6 * kFps);
   if (!w.Open("Main Menu", "", kFps)) return false;
 
   if (!w.Open("Map It", "", 4 * kFps)) return false;
   if (auto* m = w.Current<BonusGameMapIt>()) {
+    // Right answers put their states on the map.
+    for (int i = 0; gManyStates && i < 40 && !m->IsGameOver; ++i) {
+      if (!w.StepUntil([&] { return m->QuestionShowing; }, 12 * kFps)) break;
+      w.Tap(m->StateRealX, m->StateRealY);
+    }
     for (int i = 0; i < BonusGameMapIt::kMaxStrikes && !m->IsGameOver; ++i) {
       if (!w.StepUntil([&] { return m->QuestionShowing; }, 12 * kFps)) break;
       w.Tap(m->StateRealX + m->StateWidth * m->fTapBuffer / 2 + 2, m->StateRealY);
     }
+    int placed = 0;
+    for (const auto& r : m->aryStates) placed += r.Get() != nullptr;
+    std::printf("whole-game: Map It with %d states placed\n", placed);
     w.Step(6 * kFps);
   }
   if (!w.Open("Main Menu", "", kFps)) return false;
 
   if (!w.Open("Puzzler", "", kFps) || !ChooseEasy<BonusGamePuzzler>(w)) return w.Fail("Puzzler did not start");
-  w.Step(5 * kFps);
+  w.Step((gManyStates ? 15 : 5) * kFps);
   if (!w.Open("Main Menu", "", kFps)) return false;
 
   if (!w.Open("Capital Drop", "", kFps) || !ChooseEasy<BonusGameCapital>(w)) return w.Fail("Capital Drop did not start");
@@ -258,10 +292,12 @@ int main(int argc, char** argv) {
       config.dataDirectory = argv[++i];
     } else if (!std::strcmp(argv[i], "--seed") && more) {
       config.seed = std::stoull(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--many-states")) {
+      gManyStates = true;
     } else if (!std::strcmp(argv[i], "--software")) {
       config.headlessRenderer = platform::HeadlessRenderer::Software;
     } else {
-      std::fprintf(stderr, "usage: whole-game --size WxH --frame-times FILE [--data-dir DIR] [--seed N] [--software]\n");
+      std::fprintf(stderr, "usage: whole-game --size WxH --frame-times FILE [--data-dir DIR] [--seed N] [--software] [--many-states]\n");
       return 2;
     }
   }

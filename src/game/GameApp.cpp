@@ -373,6 +373,9 @@ int RunGameUnguarded(const GameOptions& options) {
                               !options.headless);
     return 1;
   }
+  // A headless run that takes pictures makes its renderer now, as a window does in Start, so
+  // that starting OpenGL overlaps the splash picture's decoding instead of following it.
+  if (options.headless && !options.screenshots.empty()) engine.EnsureRenderer();
   if (!options.startScreen.empty()) Main::ScreenAfterSplash() = options.startScreen;
   if (!options.promotionUrl.empty()) AppAutomation::ServiceAddress() = options.promotionUrl;
 

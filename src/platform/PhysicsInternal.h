@@ -14,6 +14,7 @@
 
 #include "platform/Math.h"
 #include "platform/PhysicsComponents.h"
+#include "platform/SceneObject.h"
 
 namespace platform {
 class Texture;
@@ -21,9 +22,12 @@ class Texture;
 
 namespace platform::physics {
 
+struct WorldImpl;
+
 // A Box2D body and the scene object it belongs to: a rigid body's, or an obstacle's own
-// static body.
-struct Host {
+// static body. It watches its object's placement, so that a step syncs only the bodies whose
+// objects the game moved (or that are new) instead of comparing every one.
+struct Host : TransformWatch {
   b2Body* body = nullptr;
   SceneObject* owner = nullptr;
   RigidBody* rigid = nullptr;        // null for an obstacle
@@ -31,7 +35,10 @@ struct Host {
   Mat4 synced;                       // the object's world matrix when last in step with the body
   bool syncedValid = false;
   int index = -1;                    // position in WorldImpl::hosts
-  double syncTime = -1;              // game time of the last sync
+  WorldImpl* world = nullptr;        // while in its list
+  bool moved = false;                // in the world's list of hosts to sync at the next step
+  bool seen = false;                 // synced by an earlier step
+  void TransformChanged() override;
   // Sweep of a kinematic body moved by the game: where it must end the step, and the velocity
   // to restore afterwards.
   bool sweeping = false;
@@ -67,6 +74,10 @@ struct WorldImpl : public b2ContactListener, public b2DestructionListener {
   float lastDt = 0.02f;
 
   std::vector<Host*> hosts;
+  std::vector<Host*> movedHosts;  // hosts whose objects changed placement since the last sync
+  std::vector<Host*> syncing;     // the list being synced (kept for its storage)
+  double lastStepTime = 0;        // game time of the last step
+  int syncedLastStep = 0, writtenLastStep = 0;
   std::vector<HingeJoint*> joints;
   std::unordered_map<std::uint64_t, Collider*> colliders;
   std::uint64_t nextColliderId = 1;
@@ -91,6 +102,7 @@ struct WorldImpl : public b2ContactListener, public b2DestructionListener {
 
   void Step(float dt);
   void SyncIn(Host& h, float dt, double now);
+  void SyncMoved(float dt, double now);
   void WakeAround(b2Body* body);
   bool BodyExists(const b2Body* body) const;
   void RefreshMaterialUsers(const PhysicsMaterial* m);

@@ -93,9 +93,20 @@ void WorldImpl::Mutate(const std::weak_ptr<void>& alive, std::function<void()> c
   });
 }
 
+void Host::TransformChanged() {
+  if (moved || !world) return;
+  moved = true;
+  world->movedHosts.push_back(this);
+}
+
 void WorldImpl::AddHost(Host* h) {
   h->index = static_cast<int>(hosts.size());
   hosts.push_back(h);
+  h->world = this;
+  if (h->owner) h->owner->AddTransformWatch(h);
+  // A new body is looked at by the next step, as if the game had just placed it.
+  h->moved = false;
+  h->TransformChanged();
 }
 
 void WorldImpl::RemoveHost(Host* h) {
@@ -105,6 +116,10 @@ void WorldImpl::RemoveHost(Host* h) {
   last->index = h->index;
   hosts.pop_back();
   h->index = -1;
+  if (h->owner) h->owner->RemoveTransformWatch(h);
+  if (h->moved) movedHosts.erase(std::remove(movedHosts.begin(), movedHosts.end(), h), movedHosts.end());
+  h->moved = false;
+  h->world = nullptr;
 }
 
 b2Body* WorldImpl::Ground() {
@@ -165,11 +180,27 @@ void WorldImpl::WakeAround(b2Body* body) {
   }
 }
 
+// Only the hosts whose objects changed placement since they were last in step (or that are
+// new): every other one still matches its body, so comparing it would find nothing. They are
+// synced in the order of the host list, as a sync of every host would.
+void WorldImpl::SyncMoved(float dt, double now) {
+  syncing.swap(movedHosts);
+  movedHosts.clear();
+  std::sort(syncing.begin(), syncing.end(), [](const Host* a, const Host* b) { return a->index < b->index; });
+  syncedLastStep = static_cast<int>(syncing.size());
+  for (Host* h : syncing) {
+    h->moved = false;
+    SyncIn(*h, dt, now);
+  }
+  syncing.clear();
+}
+
 void WorldImpl::SyncIn(Host& h, float dt, double now) {
   SceneObject* o = h.owner;
   if (!o || o->IsDestroyed() || !h.body) return;
-  const double elapsed = h.syncTime >= 0 ? now - h.syncTime : 0.0;
-  h.syncTime = now;
+  // A host that was in the world at the last step was in step with its body then.
+  const double elapsed = h.seen ? now - lastStepTime : 0.0;
+  h.seen = true;
   const Mat4& m = o->WorldMatrix();
   if (h.syncedValid && std::memcmp(&m, &h.synced, sizeof(Mat4)) == 0) return;
   h.synced = m;
@@ -241,14 +272,19 @@ void WorldImpl::FinishSweep(Host& h) {
 
 void WorldImpl::WriteBack(Host& h) {
   b2Body* b = h.body;
+  // A sleeping body has not moved: its object is where it was left.
+  if (!b || !h.rigid || !b->IsAwake() || b->GetType() == b2_staticBody) return;
   SceneObject* o = h.owner;
-  if (!b || !h.rigid || !o || o->IsDestroyed() || b->GetType() == b2_staticBody || !b->IsAwake()) return;
+  if (!o || o->IsDestroyed()) return;
   const b2Vec2 p = b->GetPosition();
   const float angle = b->GetAngle();
   if (!Finite(p) || !std::isfinite(angle)) return;
   const Mat4& m = o->WorldMatrix();
   const Frame2 f = WorldFrameOf(m);
   const float z = m.m[3][2];
+  // The object follows its body here, which is no move of the game's to sync at the next step.
+  const bool wasMoved = h.moved;
+  h.moved = true;
   o->SetWorldPosition({p.x, p.y, z});
   // Turn the object about the world z axis by the difference, which keeps any x/y rotation
   // (a mirror) and lets a z-only rotation be set exactly.
@@ -265,6 +301,8 @@ void WorldImpl::WriteBack(Host& h) {
   }
   h.synced = o->WorldMatrix();
   h.syncedValid = true;
+  h.moved = wasMoved;
+  ++writtenLastStep;
 }
 
 void WorldImpl::Step(float dt) {
@@ -273,14 +311,16 @@ void WorldImpl::Step(float dt) {
   lastDt = dt;
   // Game time of this frame (the pose the game wrote belongs to it); hand-stepped worlds count steps.
   const double now = Engine::Exists() ? Engine::Get().GetTime().time : static_cast<double>(steps) * dt;
-  for (std::size_t i = 0; i < hosts.size(); ++i) SyncIn(*hosts[i], dt, now);
+  SyncMoved(dt, now);
+  lastStepTime = now;
   const auto js = joints;
   for (HingeJoint* j : js) j->EnsureJoint();
   world.Step(dt, velocityIterations, positionIterations);
   ++steps;
-  for (std::size_t i = 0; i < hosts.size(); ++i) {
-    FinishSweep(*hosts[i]);
-    WriteBack(*hosts[i]);
+  writtenLastStep = 0;
+  for (Host* h : hosts) {
+    if (h->sweeping) FinishSweep(*h);
+    WriteBack(*h);
   }
   stepping = false;
   while (!deferred.empty()) {
@@ -544,6 +584,8 @@ PhysicsStats PhysicsWorld::Stats() const {
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++s.pieces;
   }
   s.joints = impl_->world.GetJointCount();
+  s.syncedLastStep = impl_->syncedLastStep;
+  s.writtenLastStep = impl_->writtenLastStep;
   for (const b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext())
     if (c->IsTouching()) ++s.contacts;
   return s;

@@ -33,6 +33,10 @@ struct PhysicsStats {
   int pieces = 0;       // convex shapes
   int joints = 0;
   int contacts = 0;     // touching contacts
+  // What the last step did beside Box2D: bodies it compared with their objects (those the game
+  // moved, or new ones) and objects it moved to their bodies (awake bodies).
+  int syncedLastStep = 0;
+  int writtenLastStep = 0;
 };
 
 class PhysicsWorld {

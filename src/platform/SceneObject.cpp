@@ -99,7 +99,16 @@ void SceneObject::MarkWorldDirty() {
   // A dirty object's subtree is dirty already: nothing below can be clean while this one is not.
   if (worldDirty_) return;
   worldDirty_ = true;
+  for (auto* w : watches_) w->TransformChanged();
   for (auto* c : children_) c->MarkWorldDirty();
+}
+
+void SceneObject::AddTransformWatch(TransformWatch* watch) {
+  if (watch && std::find(watches_.begin(), watches_.end(), watch) == watches_.end()) watches_.push_back(watch);
+}
+
+void SceneObject::RemoveTransformWatch(TransformWatch* watch) {
+  watches_.erase(std::remove(watches_.begin(), watches_.end(), watch), watches_.end());
 }
 
 const Mat4& SceneObject::WorldMatrix() const {

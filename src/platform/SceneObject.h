@@ -15,6 +15,17 @@ namespace platform {
 
 class Scene;
 
+// Hears when an object's world placement changes (the physics world does, so that each step it
+// looks only at the bodies the game moved). It is told when the placement changes after it was
+// last read, and not again until it has been read.
+class TransformWatch {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatch() = default;
+};
+
 class SceneObject {
  public:
   SceneObject(Scene* scene, std::string name, std::uint64_t serial);
@@ -58,6 +69,9 @@ class SceneObject {
   // rotation is its rotation in the world (a caption that stays level on a tumbling box).
   bool KeepsUpright() const { return upright_; }
   void SetKeepUpright(bool upright);
+  // A watch stays until removed; it must be removed before it goes.
+  void AddTransformWatch(TransformWatch* watch);
+  void RemoveTransformWatch(TransformWatch* watch);
 
   // Components.
   template <class T, class... Args>
@@ -108,6 +122,7 @@ class SceneObject {
   mutable Mat4 world_;
   mutable Quat worldRotation_;
   mutable bool worldDirty_ = true;
+  std::vector<TransformWatch*> watches_;  // before the components, which remove theirs on the way out
   std::vector<std::unique_ptr<Component>> components_;
   Behaviour* behaviour_ = nullptr;
   bool behaviourRegistered_ = false;  // in the scene's list of behaviours

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/TextureImpl.h"
@@ -16,17 +17,20 @@ Texture::Texture() : impl_(std::make_unique<Impl>()) {}
 Texture::~Texture() = default;
 
 namespace {
+// Hands out a picture's RGBA rows from the top, one at a time.
+using NextRow = std::function<const std::uint8_t*()>;
+
 // The largest rectangle of pixels at full alpha: for each row the run of opaque pixels above
 // every column makes a histogram, whose largest rectangle a stack of rising bars finds.
-Texture::PixelBox LargestOpaqueBox(const SDL_Surface* s) {
+Texture::PixelBox LargestOpaqueBox(int width, int height, const NextRow& nextRow) {
   Texture::PixelBox best;
-  std::vector<int> heights(static_cast<std::size_t>(s->w) + 1, 0);  // a last bar of 0 empties the stack
+  std::vector<int> heights(static_cast<std::size_t>(width) + 1, 0);  // a last bar of 0 empties the stack
   std::vector<int> stack;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) heights[x] = row[x * 4 + 3] == 255 ? heights[x] + 1 : 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = nextRow();
+    for (int x = 0; x < width; ++x) heights[x] = row[x * 4 + 3] == 255 ? heights[x] + 1 : 0;
     stack.clear();
-    for (int x = 0; x <= s->w; ++x) {
+    for (int x = 0; x <= width; ++x) {
       while (!stack.empty() && heights[stack.back()] >= heights[x]) {
         const int h = heights[stack.back()];
         stack.pop_back();
@@ -39,7 +43,49 @@ Texture::PixelBox LargestOpaqueBox(const SDL_Surface* s) {
   }
   return best;
 }
+
+// Whether every pixel is opaque, and whether every one is opaque black.
+void ScanOpacity(int width, int height, const NextRow& nextRow, bool& opaque, bool& opaqueBlack) {
+  opaque = opaqueBlack = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    const std::uint8_t* row = nextRow();
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      if (p[3] != 255) {
+        opaque = opaqueBlack = false;
+        break;
+      }
+      if (p[0] | p[1] | p[2]) opaqueBlack = false;
+    }
+  }
+}
+
+NextRow SurfaceRows(const SDL_Surface* s) {
+  return [s, y = 0]() mutable {
+    return static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y++) * s->pitch;
+  };
+}
+
+NextRow PartRows(const std::vector<PicturePart>& parts, int width) {
+  auto row = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) * 4);
+  return [&parts, width, row, y = 0]() mutable {
+    ComposeRows(parts, width, y++, 1, row->data());
+    return static_cast<const std::uint8_t*>(row->data());
+  };
+}
 }  // namespace
+
+void ComposeRows(const std::vector<PicturePart>& parts, int width, int y, int rows, std::uint8_t* out) {
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  std::memset(out, 0, pitch * rows);
+  for (const PicturePart& p : parts) {
+    const int from = std::max(y, p.y), to = std::min(y + rows, p.y + p.pixels->h);
+    for (int r = from; r < to; ++r)
+      std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x) * 4,
+                  static_cast<const std::uint8_t*>(p.pixels->pixels) + static_cast<std::size_t>(r - p.y) * p.pixels->pitch,
+                  static_cast<std::size_t>(p.pixels->w) * 4);
+  }
+}
 
 std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string name) {
   std::shared_ptr<Texture> t(new Texture());
@@ -47,26 +93,31 @@ std::shared_ptr<Texture> TextureFactory::Make(SDL_Surface* rgba, std::string nam
   t->width_ = rgba->w;
   t->height_ = rgba->h;
   t->name_ = std::move(name);
-  t->opaque_ = t->opaqueBlack_ = true;
-  for (int y = 0; y < rgba->h && t->opaque_; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const std::uint8_t* p = row + x * 4;
-      if (p[3] != 255) {
-        t->opaque_ = t->opaqueBlack_ = false;
-        break;
-      }
-      if (p[0] | p[1] | p[2]) t->opaqueBlack_ = false;
-    }
-  }
-  t->opaqueBox_ = t->opaque_ ? Texture::PixelBox{0, 0, rgba->w, rgba->h} : LargestOpaqueBox(rgba);
+  ScanOpacity(rgba->w, rgba->h, SurfaceRows(rgba), t->opaque_, t->opaqueBlack_);
+  t->opaqueBox_ = t->opaque_ ? Texture::PixelBox{0, 0, rgba->w, rgba->h} : LargestOpaqueBox(rgba->w, rgba->h, SurfaceRows(rgba));
+  return t;
+}
+
+std::shared_ptr<Texture> TextureFactory::FromParts(int width, int height, std::vector<PicturePart> parts,
+                                                   std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  Texture::Impl& impl = *t->impl_;
+  impl.parts = std::move(parts);
+  impl.partsWidth = t->width_ = width;
+  impl.partsHeight = t->height_ = height;
+  t->name_ = std::move(name);
+  ScanOpacity(width, height, PartRows(impl.parts, width), t->opaque_, t->opaqueBlack_);
+  t->opaqueBox_ = t->opaque_ ? Texture::PixelBox{0, 0, width, height} : LargestOpaqueBox(width, height, PartRows(impl.parts, width));
   return t;
 }
 
 namespace {
-// Takes ownership of a decoded surface and converts it to RGBA bytes.
+// Takes ownership of a decoded surface and converts it to RGBA bytes. A picture decoded as
+// RGBA already is kept as it is: a copy would hold the picture twice for a moment, and many
+// pictures are decoded at once on workers.
 SDL_Surface* ToRgba(SDL_Surface* loaded) {
   if (!loaded) return nullptr;
+  if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(loaded)) return loaded;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   return rgba;
@@ -89,6 +140,13 @@ SDL_Surface* DecodeFile(const std::string& path) {
 std::size_t Texture::DecodesOnThisThread() { return tDecodes; }
 
 SDL_Surface* Texture::Impl::Pixels() {
+  if (!surface && !parts.empty()) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, partsWidth, partsHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface)
+      for (int y = 0; y < partsHeight; ++y)
+        ComposeRows(parts, partsWidth, y, 1, static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch);
+    if (surface) FreeParts();  // the whole holds them now
+  }
   if (!surface && !alpha && !file.empty()) surface = DecodeFile(file);
   if (!surface && !alpha && remake) surface = remake();
   return surface;
@@ -188,10 +246,31 @@ void UploadAlpha(SDL_Texture* gpu, const std::vector<std::uint8_t>& alpha, int p
     SDL_UpdateTexture(gpu, &rect, rgba.data(), w * 4);
   }
 }
+
+
+// A picture kept in parts goes to the renderer in strips put together from them.
+SDL_Texture* UploadParts(SDL_Renderer* r, Texture::Impl& impl) {
+  SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, impl.partsWidth, impl.partsHeight);
+  if (!gpu) return nullptr;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(impl.partsWidth) * 4 * kUploadRows);
+  for (int row = 0; row < impl.partsHeight; row += kUploadRows) {
+    const int rows = std::min(kUploadRows, impl.partsHeight - row);
+    ComposeRows(impl.parts, impl.partsWidth, row, rows, rgba.data());
+    const SDL_Rect rect{0, row, impl.partsWidth, rows};
+    SDL_UpdateTexture(gpu, &rect, rgba.data(), impl.partsWidth * 4);
+  }
+  return gpu;
+}
 }  // namespace
 
 SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   Texture::Impl* impl = t.GetImpl();
+  if (!impl->surface && !impl->parts.empty()) {
+    SDL_Texture* gpu = UploadParts(r, *impl);
+    // Like a picture from a file, the parts go once they can be made again.
+    if (gpu && impl->remake) impl->FreeParts();
+    return gpu;
+  }
   if (SDL_Surface* pixels = impl->Pixels()) {
     SDL_Texture* gpu = SDL_CreateTextureFromSurface(r, pixels);
     // A picture from a file is kept once, on the renderer; its pixels can be read again.

@@ -117,17 +117,29 @@ struct Source {
 
 std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Texture>>& pictures,
                                             const std::string& name) {
+  // Each picture's cell (its kept part with the edge around it) is copied out at once and the
+  // picture's own pixels go when they can be read again from its file, so that the pictures
+  // and their atlas are never in memory whole at the same time.
   std::vector<std::shared_ptr<Texture>> chosen;
-  std::vector<SDL_Surface*> pixels;
+  std::vector<SDL_Surface*> cellPixels;
   std::vector<Box> kept, cells;
   for (const auto& p : pictures) {
     if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
-    SDL_Surface* s = p->GetImpl()->Pixels();
-    if (!s || p->GetImpl()->alpha) continue;
+    Texture::Impl* impl = p->GetImpl();
+    SDL_Surface* s = impl->Pixels();
+    if (!s || impl->alpha) continue;
+    const Box k = KeptBox(s);
+    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!cell) continue;
+    CopyWithEdge(s, k, cell, 1, 1);
+    if (!impl->file.empty()) {
+      SDL_FreeSurface(impl->surface);
+      impl->surface = nullptr;
+    }
     chosen.push_back(p);
-    pixels.push_back(s);
-    kept.push_back(KeptBox(s));
-    cells.push_back({0, 0, kept.back().w + 2, kept.back().h + 2});
+    cellPixels.push_back(cell);
+    kept.push_back(k);
+    cells.push_back({0, 0, k.w + 2, k.h + 2});
   }
   std::vector<std::size_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0);
@@ -146,17 +158,21 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
       bestCount = count;
     }
   }
-  if (bestCount < 2) return nullptr;
-  SDL_Surface* atlasPixels = SDL_CreateRGBSurfaceWithFormat(0, bestW, bestH, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!atlasPixels) return nullptr;
-  std::memset(atlasPixels->pixels, 0, static_cast<std::size_t>(atlasPixels->pitch) * bestH);
+  std::vector<PicturePart> parts;
   std::vector<Source> sources;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (!best[i].placed) continue;
-    CopyWithEdge(pixels[i], kept[i], atlasPixels, best[i].x + 1, best[i].y + 1);
-    sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
+    if (bestCount >= 2 && best[i].placed) {
+      parts.push_back({cellPixels[i], best[i].x, best[i].y});
+      sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
+    } else {
+      SDL_FreeSurface(cellPixels[i]);
+    }
   }
-  std::shared_ptr<Texture> atlas = TextureFactory::Make(atlasPixels, name);
+  if (bestCount < 2) {
+    for (PicturePart& p : parts) SDL_FreeSurface(p.pixels);
+    return nullptr;
+  }
+  std::shared_ptr<Texture> atlas = TextureFactory::FromParts(bestW, bestH, std::move(parts), name);
   // Once on the renderer the atlas lets its pixels go, as its pictures do, when every picture
   // can be read again from its file.
   const bool fromFiles = std::all_of(sources.begin(), sources.end(), [](const Source& s) { return !s.file.empty(); });
@@ -178,13 +194,9 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
     if (!best[i].placed) continue;
     Texture& t = *chosen[i];
     t.place_ = {atlas, kept[i].x, kept[i].y, kept[i].w, kept[i].h, best[i].x + 1, best[i].y + 1};
-    // The picture's pixels now live in the atlas; its own copies go (read again from the file
-    // when asked for).
+    // The picture's pixels now live in the atlas (its own were let go above when its file can
+    // give them again); so does its copy on the renderer.
     Texture::Impl* impl = t.GetImpl();
-    if (!impl->file.empty() && impl->surface) {
-      SDL_FreeSurface(impl->surface);
-      impl->surface = nullptr;
-    }
     if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
     impl->gpu = nullptr;
     impl->gpuOwner = nullptr;

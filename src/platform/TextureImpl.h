@@ -20,6 +20,17 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
   return live;
 }
 
+// One part of a picture kept in parts (an atlas's cells): its RGBA pixels and where their
+// top-left pixel lies in the picture. Outside every part the picture is clear.
+struct PicturePart {
+  SDL_Surface* pixels = nullptr;
+  int x = 0, y = 0;
+};
+
+// Rows [y, y + rows) of a picture of this width made of parts, as RGBA bytes at out (pitch
+// width * 4).
+void ComposeRows(const std::vector<PicturePart>& parts, int width, int y, int rows, std::uint8_t* out);
+
 struct Texture::Impl {
   // RGBA32 pixels (null for a one-channel picture, and for a picture from a file once it is on
   // the renderer: they are read from the file again when needed)
@@ -28,6 +39,11 @@ struct Texture::Impl {
   std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
   // Makes the RGBA pixels again once they were let go (an atlas, from its pictures' files).
   std::function<SDL_Surface*()> remake;
+  // A picture kept in parts (an atlas): the whole never exists in memory, the renderer's copy
+  // is put together from them in strips, and the parts go once it is made when `remake` can
+  // make them again.
+  std::vector<PicturePart> parts;
+  int partsWidth = 0, partsHeight = 0;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1
@@ -39,11 +55,19 @@ struct Texture::Impl {
   ~Impl() {
     if (gpu && LiveRenderers().count(gpuOwner)) SDL_DestroyTexture(gpu);
     if (surface) SDL_FreeSurface(surface);
+    FreeParts();
+  }
+  void FreeParts() {
+    for (PicturePart& p : parts) SDL_FreeSurface(p.pixels);
+    parts.clear();
   }
 };
 
 struct TextureFactory {
   static std::shared_ptr<Texture> Make(SDL_Surface* rgba, std::string name);
+  // A picture of this size made of parts (taken over), which must lie inside it.
+  static std::shared_ptr<Texture> FromParts(int width, int height, std::vector<PicturePart> parts,
+                                            std::string name);
 };
 
 // The picture's copy on a renderer, made from its pixels on first use.

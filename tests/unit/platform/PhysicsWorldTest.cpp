@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -173,6 +174,90 @@ TEST_F(PhysicsWorldTest, BodiesUnderAMovedParentFollowTheParentInWorldSpace) {
   Frames(2);
   EXPECT_NEAR(Body(child)->Position().x, 21.0f, 1e-4f);
   EXPECT_NEAR(Body(child)->Position().y, 2.0f, 1e-4f);
+}
+
+// Counts the times an object's placement changed after it was last read.
+struct PlacementWatch : platform::TransformWatch {
+  int changes = 0;
+  void TransformChanged() override { ++changes; }
+};
+
+// Sleeping bodies cost a step nothing beside Box2D: their objects are neither compared with
+// them nor written (nothing touches their placement), yet each follows at once whatever moves
+// or wakes it: the game placing it, its parent moving, a push.
+TEST_F(PhysicsWorldTest, SleepingBodiesAreLeftAloneYetFollowWhatMovesOrWakesThem) {
+  Floor();
+  SceneObject* a = DynBox("a", {-4, 0.5f}, {1, 1});
+  SceneObject* b = DynBox("b", {4, 0.5f}, {1, 1});
+  SceneObject* rack = Obj("rack", {0, 0});
+  SceneObject* k = Obj("k", {0, 5});
+  k->SetParent(rack, false);
+  k->AddComponent<RigidBody>()->SetKinematic(true);
+  k->AddComponent<BoxCollider>(Vec2{1, 1});
+  Frames(1);
+  Body(k)->Sleep();
+  ASSERT_TRUE(FramesUntil([&] { return Body(a)->IsSleeping() && Body(b)->IsSleeping(); }, 300));
+  Frames(1);  // a step after the last one that wrote them
+
+  PlacementWatch wa, wb, wk;
+  a->AddTransformWatch(&wa);
+  b->AddTransformWatch(&wb);
+  k->AddTransformWatch(&wk);
+  auto step = [&] {
+    World().Step(0.02f);
+    return World().Stats();
+  };
+  const platform::Mat4 restA = a->WorldMatrix(), restB = b->WorldMatrix();
+  for (int i = 0; i < 30; ++i) {
+    const platform::PhysicsStats st = step();
+    EXPECT_EQ(st.syncedLastStep, 0) << i;
+    EXPECT_EQ(st.writtenLastStep, 0) << i;
+    EXPECT_EQ(st.awakeBodies, 0) << i;
+  }
+  EXPECT_EQ(wa.changes + wb.changes + wk.changes, 0) << "no sleeping object's placement was written";
+  EXPECT_EQ(0, std::memcmp(&restA, &a->WorldMatrix(), sizeof restA));
+  EXPECT_EQ(0, std::memcmp(&restB, &b->WorldMatrix(), sizeof restB));
+
+  // Placed again where it is: compared, found in place, left asleep.
+  a->SetLocalPosition(a->LocalPosition());
+  platform::PhysicsStats st = step();
+  EXPECT_EQ(st.syncedLastStep, 1);
+  EXPECT_EQ(st.writtenLastStep, 0);
+  EXPECT_TRUE(Body(a)->IsSleeping());
+
+  // The game moves it: only it is compared, its body goes there awake and falls.
+  a->SetLocalPosition({-4, 3, 0});
+  st = step();
+  EXPECT_EQ(st.syncedLastStep, 1);
+  EXPECT_EQ(st.writtenLastStep, 1) << "a falls from where it was put";
+  EXPECT_NEAR(Body(a)->Position().x, -4.0f, 1e-4f);
+  EXPECT_NEAR(Body(a)->Position().y, 3.0f, 0.05f);
+  EXPECT_FALSE(Body(a)->IsSleeping());
+  EXPECT_TRUE(Body(b)->IsSleeping());
+  EXPECT_EQ(wb.changes, 0);
+  for (int i = 0; i < 60; ++i) step();
+  EXPECT_NEAR(Pos(a).y, 0.5f, 0.03f) << "the object followed its body down to the floor";
+  EXPECT_NEAR(Pos(a).y, Body(a)->Position().y, 1e-5f);
+
+  // A push wakes b: its object follows its body again.
+  Body(b)->AddImpulse({0, 5});
+  st = step();
+  EXPECT_GE(st.writtenLastStep, 1);
+  EXPECT_GT(wb.changes, 0);
+  EXPECT_GT(Pos(b).y, 0.5f);
+  EXPECT_NEAR(Pos(b).y, Body(b)->Position().y, 1e-5f);
+  EXPECT_NEAR(Pos(b).x, 4.0f, 1e-4f);
+
+  // A sleeping kinematic body under a parent the game moves goes with the parent.
+  EXPECT_TRUE(Body(k)->IsSleeping());
+  rack->SetLocalPosition({2, 1, 0});
+  step();
+  EXPECT_NEAR(Body(k)->Position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(Body(k)->Position().y, 6.0f, 1e-4f);
+
+  a->RemoveTransformWatch(&wa);
+  b->RemoveTransformWatch(&wb);
+  k->RemoveTransformWatch(&wk);
 }
 
 // ---------------------------------------------------------------- the game moving bodies

@@ -2,8 +2,11 @@
 // The shared atlas of the resource cache: pictures asked for together share one atlas while
 // someone holds it, stay loaded for as long, and go with it; pictures that cannot go into an
 // atlas are left as they are.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/Texture.h"
 #include "platform/TextureAtlas.h"
+#include "platform/TextureImpl.h"
 
 namespace {
 
@@ -67,6 +71,59 @@ TEST_F(SharedAtlasTest, PicturesShareOneAtlasWhileItIsHeld) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(res.LoadTexture("C")->Place()->atlas, again->atlas);
   EXPECT_EQ(res.LoadTexture("B")->Place(), nullptr) << "not asked for: on its own";
+}
+
+// Pictures from files are held once: their pixels go into the atlas's parts, the atlas is never
+// whole in memory, and once it is on the renderer the parts go too (read again from the files
+// when asked for).
+TEST_F(SharedAtlasTest, PicturesAreHeldOnceInTheAtlasPartsUntilItIsOnTheRenderer) {
+  {
+    // An opaque picture with a clear corner: the atlas's opaque part is found from its parts.
+    std::vector<std::uint8_t> rgba(16 * 10 * 4, 255);
+    for (int i = 0; i < 4; ++i) rgba[i] = 0;
+    Texture::FromRgba(16, 10, rgba.data())->SavePng((dir / "images" / "D.png").string());
+  }
+  platform::Resources res(dir.string());
+  auto shared = res.ShareAtlas("Test", {"A", "B", "C", "D"});
+  ASSERT_NE(shared, nullptr);
+  Texture::Impl* atlas = shared->atlas->GetImpl();
+  for (const auto& p : shared->pictures) EXPECT_EQ(p->GetImpl()->surface, nullptr) << p->Name() << ": its pixels are in the atlas";
+  EXPECT_EQ(atlas->surface, nullptr) << "the atlas is never whole in memory";
+  EXPECT_EQ(atlas->parts.size(), 4u);
+  const Texture::PixelBox fromParts = shared->atlas->OpaqueBox();
+  EXPECT_GT(fromParts.width * fromParts.height, 0);
+
+  const int w = shared->atlas->Width(), h = shared->atlas->Height();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr);
+  SDL_Texture* gpu = platform::UploadTexture(r, *shared->atlas);
+  ASSERT_NE(gpu, nullptr);
+  EXPECT_TRUE(atlas->parts.empty()) << "on the renderer, the parts go";
+  EXPECT_EQ(atlas->surface, nullptr);
+
+  // The renderer holds the atlas the parts made, the same as read again from the files, and the
+  // whole atlas has the opaque part found from its parts.
+  SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, gpu, nullptr, nullptr);
+  std::vector<std::uint8_t> whole(static_cast<std::size_t>(w) * h * 4);
+  int off = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto* p = static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch + x * 4;
+      const std::uint32_t drawn = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+      if (drawn != shared->atlas->PixelRgba(x, y)) ++off;
+      std::copy(p, p + 4, &whole[(static_cast<std::size_t>(y) * w + x) * 4]);
+    }
+  EXPECT_EQ(off, 0);
+  const Texture::PixelBox fromWhole = Texture::FromRgba(w, h, whole.data())->OpaqueBox();
+  EXPECT_EQ((std::array{fromParts.x, fromParts.y, fromParts.width, fromParts.height}),
+            (std::array{fromWhole.x, fromWhole.y, fromWhole.width, fromWhole.height}));
+  EXPECT_FALSE(shared->atlas->Opaque());
+  SDL_DestroyTexture(gpu);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
 }
 
 TEST(TextureAtlasPack, OnlyPicturesWithColourPixelsAreTakenAndNothingOverlaps) {
