@@ -360,9 +360,13 @@ namespace {
 SDL_Texture* GpuTexture(SDL_Renderer* r, Texture* t) {
   if (!t) return nullptr;
   Texture::Impl* impl = t->GetImpl();
-  if (impl->gpu && impl->gpuOwner == r) return impl->gpu;
+  if (impl->gpu && impl->gpuOwner == r) {
+    if (impl->rowsUploaded >= 0) UploadRows(r, *t, t->Height());  // begun ahead: the rest now
+    return impl->gpu;
+  }
   if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
   LiveRenderers().insert(r);
+  impl->rowsUploaded = -1;
   impl->gpu = UploadTexture(r, *t);
   impl->gpuOwner = r;
   if (impl->gpu) {
@@ -592,6 +596,24 @@ void Renderer::Submit() {
     SDL_RenderGeometry(r, gpu, verts, b.vertexCount, indices_.data() + b.firstIndex, b.indexCount);
   }
   SDL_RenderFlush(r);
+  ContinueUploadsAhead();
+}
+
+void Renderer::UploadAhead(const std::shared_ptr<Texture>& texture) {
+  if (texture) ahead_.push_back(texture);
+}
+
+void Renderer::ContinueUploadsAhead() {
+  SDL_Renderer* r = impl_->sdl;
+  std::size_t budget = kAheadBytesPerFrame;
+  while (r && !ahead_.empty() && budget > 0) {
+    std::shared_ptr<Texture> t = ahead_.front().lock();
+    const std::size_t rowBytes = t ? static_cast<std::size_t>(t->Width()) * 4 : 1;
+    const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
+    if (t && !UploadRows(r, *t, rows)) return;
+    ahead_.pop_front();
+    budget -= std::min(budget, rowBytes * static_cast<std::size_t>(rows));
+  }
 }
 
 void Renderer::Present() {

@@ -156,11 +156,16 @@ std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
   return rgba ? TextureFactory::Make(rgba, std::move(name)) : nullptr;
 }
 
+thread_local std::size_t tDecodes = 0;
+
 SDL_Surface* DecodeFile(const std::string& path) {
+  ++tDecodes;
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   return rw ? ToRgba(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
 }
 }  // namespace
+
+std::size_t Texture::DecodesOnThisThread() { return tDecodes; }
 
 SDL_Surface* Texture::Impl::Pixels() {
   if (!surface && !parts.empty()) {
@@ -307,6 +312,40 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
   if (gpu) UploadAlpha(gpu, *impl->alpha, t.Width(), 0, 0, t.Width(), t.Height());
   return gpu;
+}
+
+bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
+  Texture::Impl* impl = t.GetImpl();
+  if (impl->gpu && impl->gpuOwner == r && impl->rowsUploaded < 0) return true;
+  if (!impl->gpu || impl->gpuOwner != r) {
+    if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
+    impl->gpu = nullptr;
+    impl->rowsUploaded = -1;
+    SDL_Surface* pixels = impl->alpha ? nullptr : impl->Pixels();
+    if (pixels) impl->gpu = SDL_CreateTexture(r, pixels->format->format, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+    if (impl->gpu) impl->rowsUploaded = 0;
+    else impl->gpu = UploadTexture(r, t);  // at once
+    impl->gpuOwner = r;
+    LiveRenderers().insert(r);
+    if (!impl->gpu) return true;
+    SDL_SetTextureBlendMode(impl->gpu, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(impl->gpu, SDL_ScaleModeLinear);
+    if (impl->rowsUploaded < 0) return true;
+  }
+  SDL_Surface* pixels = impl->Pixels();
+  if (!pixels) return true;
+  const int rows = std::min(maxRows, t.Height() - impl->rowsUploaded);
+  const SDL_Rect rect{0, impl->rowsUploaded, t.Width(), rows};
+  SDL_UpdateTexture(impl->gpu, &rect, static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(rect.y) * pixels->pitch,
+                    pixels->pitch);
+  impl->rowsUploaded += rows;
+  if (impl->rowsUploaded < t.Height()) return false;
+  impl->rowsUploaded = -1;
+  if (!impl->file.empty() || impl->remake) {  // kept once, on the renderer (as UploadTexture)
+    SDL_FreeSurface(impl->surface);
+    impl->surface = nullptr;
+  }
+  return true;
 }
 
 void Texture::AlphaChanged(int x, int y, int width, int height) {

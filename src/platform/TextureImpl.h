@@ -54,6 +54,9 @@ struct Texture::Impl {
   int partsWidth = 0, partsHeight = 0;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
+  // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1
+  // once the whole picture is there.
+  int rowsUploaded = -1;
   // The RGBA pixels, decoded again from the file when they were let go; null for a
   // one-channel picture or a file that went.
   SDL_Surface* Pixels();
@@ -74,5 +77,9 @@ struct TextureFactory {
 
 // The picture's copy on a renderer, made from its pixels on first use.
 SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t);
+// Fills up to `maxRows` more rows of the picture's copy on `r`, making the copy first, so that
+// a big picture goes to the renderer over several frames; true once the whole picture is there
+// (at once for a picture that cannot go in rows). The copy is blended and filtered linearly.
+bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows);
 
 }  // namespace platform

@@ -30,6 +30,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
+#include "platform/TextureImpl.h"
 #include "platform/SceneObject.h"
 #include "game/GameApp.h"
 #include "shell/GameScreen.h"
@@ -910,3 +911,42 @@ TEST(LetterboxPicture, TheBarsContinueTheScreensBackgroundBlurredAndDimmed) {
 }
 
 }  // namespace
+
+// A big picture sent to the renderer ahead, in strips after each frame, draws exactly as one
+// uploaded whole on its first draw, whether its strips were all there before or the draw
+// came first (then the rest goes at once: it is never drawn in part).
+TEST_F(SpriteFrame, APictureSentAheadInStripsDrawsAsOneUploadedWhole) {
+  Start(platform::HeadlessRenderer::Auto);
+  // Each row a colour of its own, so that a strip in the wrong place or missing shows.
+  auto colour = [](int x, int row) { return RGB{row % 256, (row / 256) * 40 % 256, x % 256}; };
+  for (const char* name : {"StripedWhole", "StripedDrawnEarly", "StripedAhead"}) Write(name, 1024, 2048, colour);
+  ASSERT_TRUE(engine->EnsureRenderer());
+  platform::Renderer& r = engine->GetRenderer();
+  platform::Resources& res = engine->GetResources();
+  auto drawn = [&](const std::string& name) {
+    root->RemoveAllChildren(true);
+    TavSprite* s = Make(name, 384, 512);
+    s->SetScale(0.45f);
+    return Draw(*engine);
+  };
+  const Frame whole = drawn("StripedWhole");
+  const std::size_t strip = platform::Renderer::kAheadBytesPerFrame / (1024 * 4);
+  ASSERT_LT(strip, 2048u) << "the picture takes more than one frame's strip";
+
+  for (const char* name : {"StripedDrawnEarly", "StripedAhead"}) {
+    const std::shared_ptr<platform::Texture> t = res.LoadTexture(name);
+    ASSERT_NE(t, nullptr);
+    root->RemoveAllChildren(true);
+    r.UploadAhead(t);
+    Draw(*engine);  // nothing drawn with it: one strip goes
+    EXPECT_EQ(t->GetImpl()->rowsUploaded, static_cast<int>(strip)) << name;
+    if (std::string(name) == "StripedAhead")
+      for (int i = 0; i < 4 && t->GetImpl()->rowsUploaded >= 0; ++i) Draw(*engine);
+    const Frame f = drawn(name);
+    EXPECT_EQ(t->GetImpl()->rowsUploaded, -1) << name << ": all there";
+    int off = 0;
+    for (int row = 0; row < f.h; ++row)
+      for (int x = 0; x < f.w; ++x) off += f.At(x, row) != whole.At(x, row);
+    EXPECT_EQ(off, 0) << name;
+  }
+}
