@@ -161,7 +161,7 @@ void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<st
   })};
 }
 
-std::shared_ptr<const SharedAtlas> Resources::TakePendingAtlas(const std::string& atlasName) {
+std::shared_ptr<const SharedAtlas> Resources::TakePendingAtlas(std::string atlasName) {
   auto it = pendingAtlases_.find(atlasName);
   if (it == pendingAtlases_.end()) return nullptr;
   std::shared_ptr<SharedAtlas> ready = it->second.ready.get();

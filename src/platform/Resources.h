@@ -91,7 +91,7 @@ class Resources {
   std::map<std::string, PendingAtlas> pendingAtlases_;
   // The atlas packed on a worker, its pictures now in the cache; null when it could not be
   // packed whole there (ShareAtlas then makes it here).
-  std::shared_ptr<const SharedAtlas> TakePendingAtlas(const std::string& atlasName);
+  std::shared_ptr<const SharedAtlas> TakePendingAtlas(std::string atlasName);  // by value: callers pass keys of the map it erases from
 };
 
 }  // namespace platform
