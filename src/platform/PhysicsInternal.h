@@ -28,20 +28,21 @@ struct WorldImpl;
 // static body. It watches its object's placement, so that a step syncs only the bodies whose
 // objects the game moved (or that are new) instead of comparing every one.
 struct Host : TransformWatch {
+  // What every step reads of every host comes first, in one cache line with the vtable.
   b2Body* body = nullptr;
-  SceneObject* owner = nullptr;
   RigidBody* rigid = nullptr;        // null for an obstacle
-  Collider* obstacle = nullptr;      // the collider owning this static body
-  Mat4 synced;                       // the object's world matrix when last in step with the body
+  SceneObject* owner = nullptr;
+  bool sweeping = false;             // see the sweep below
+  bool moved = false;                // in the world's list of hosts to sync at the next step
+  bool seen = false;                 // synced by an earlier step
   bool syncedValid = false;
   int index = -1;                    // position in WorldImpl::hosts
   WorldImpl* world = nullptr;        // while in its list
-  bool moved = false;                // in the world's list of hosts to sync at the next step
-  bool seen = false;                 // synced by an earlier step
+  Collider* obstacle = nullptr;      // the collider owning this static body
+  Mat4 synced;                       // the object's world matrix when last in step with the body
   void TransformChanged() override;
   // Sweep of a kinematic body moved by the game: where it must end the step, and the velocity
   // to restore afterwards.
-  bool sweeping = false;
   b2Vec2 sweepTarget;
   float sweepAngle = 0;
   b2Vec2 savedVelocity;

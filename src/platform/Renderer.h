@@ -59,6 +59,9 @@ class Renderer {
   void UploadAhead(const std::shared_ptr<Texture>& texture);
   static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
   const RenderStats& Stats() const { return stats_; }
+  // Whether what an opaque picture hides is left out of the frame (the default). Off, every
+  // picture behind one is drawn whole: the frame must look the same either way.
+  void SetLeaveOutHidden(bool on) { leaveOutHidden_ = on; }
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
@@ -101,6 +104,11 @@ class Renderer {
     float u0, v0, u1, v1;
   };
   bool AsUprightQuad(const Emitted& e, UprightQuad& q) const;
+  // A place along one of a picture's axes on the screen, and its texture coordinate there.
+  struct AxisPlace {
+    float at, texture;
+  };
+  static AxisPlace Cut(AxisPlace from, AxisPlace to, float at, int texels);
   void LeaveOutBehindLast(std::size_t firstShown);
   bool CoversScreen(const Emitted& e) const;
   double CoveredArea(const Emitted& e) const;
@@ -117,6 +125,7 @@ class Renderer {
   std::vector<int> packedIndices_;
   std::vector<Batch> batches_;
   float clear_[4] = {0, 0, 0, 1};
+  bool leaveOutHidden_ = true;
   RenderStats stats_;
 };
 

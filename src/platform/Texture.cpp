@@ -75,15 +75,43 @@ NextRow PartRows(const std::vector<PicturePart>& parts, int width) {
 }
 }  // namespace
 
+PicturePart PicturePart::FromSurface(const SDL_Surface* s, int x, int y) {
+  PicturePart part;
+  part.x = x;
+  part.y = y;
+  part.rows.resize(static_cast<std::size_t>(s->h));
+  auto row = [s](int r) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                  static_cast<std::size_t>(r) * s->pitch);
+  };
+  std::size_t bytes = 0;
+  for (int r = 0; r < s->h; ++r) {
+    const std::uint32_t* px = row(r);
+    int first = 0, last = s->w - 1;
+    while (first <= last && px[first] == 0) ++first;
+    while (last >= first && px[last] == 0) --last;
+    part.rows[static_cast<std::size_t>(r)] = {first, last - first + 1, bytes};
+    bytes += static_cast<std::size_t>(last - first + 1) * 4;
+  }
+  part.rgba.resize(bytes);  // exactly: the runs are copied in without growing
+  for (int r = 0; r < s->h; ++r) {
+    const Run& run = part.rows[static_cast<std::size_t>(r)];
+    if (run.count > 0) std::memcpy(&part.rgba[run.at], row(r) + run.from, static_cast<std::size_t>(run.count) * 4);
+  }
+  return part;
+}
+
 void ComposeRows(const std::vector<PicturePart>& parts, int width, int y, int rows, std::uint8_t* out) {
   const std::size_t pitch = static_cast<std::size_t>(width) * 4;
   std::memset(out, 0, pitch * rows);
   for (const PicturePart& p : parts) {
-    const int from = std::max(y, p.y), to = std::min(y + rows, p.y + p.pixels->h);
-    for (int r = from; r < to; ++r)
-      std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x) * 4,
-                  static_cast<const std::uint8_t*>(p.pixels->pixels) + static_cast<std::size_t>(r - p.y) * p.pixels->pitch,
-                  static_cast<std::size_t>(p.pixels->w) * 4);
+    const int from = std::max(y, p.y), to = std::min(y + rows, p.y + static_cast<int>(p.rows.size()));
+    for (int r = from; r < to; ++r) {
+      const PicturePart::Run& run = p.rows[static_cast<std::size_t>(r - p.y)];
+      if (run.count > 0)
+        std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x + run.from) * 4, &p.rgba[run.at],
+                    static_cast<std::size_t>(run.count) * 4);
+    }
   }
 }
 

@@ -241,8 +241,12 @@ TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
   dim->SetAlpha(0.6f);
   const Frame dimmed = Draw(*engine);
   EXPECT_EQ(engine->GetRenderer().Stats().folded, 1);
-  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen, 1e-6)
+  // The background may be drawn around the opaque white picture, at most up to a pixel and a
+  // half inside its edges and only along whole texels of its own (the half-off-screen one
+  // hides too little to be worth cutting around).
+  EXPECT_GE(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40 - 157 * 77) / screen - 1e-6)
       << "the background and the two pictures in front of it";
+  EXPECT_LE(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen + 1e-6);
   for (const auto& [x, y] : {std::pair{200.0f, 200.0f}, {100.0f, 900.0f}, {700.0f, 300.0f}, {600.0f, 800.0f}}) {
     const RGB p = plain.AtGame(x, y), d = dimmed.AtGame(x, y);
     const RGB want{static_cast<int>(std::lround(p[0] * 0.4)), static_cast<int>(std::lround(p[1] * 0.4)),
@@ -341,8 +345,8 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
 }
 
 // What an opaque picture hides is left out: a picture wholly behind its opaque part is not
-// drawn, pictures partly behind it are drawn whole. The frame is the same as when everything
-// is drawn.
+// drawn, and a large upright picture behind it is drawn as the pieces around that part. The
+// frame is the same as when everything is drawn.
 TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   Start(platform::HeadlessRenderer::Auto);
   const double screen = 768.0 * 1024.0;
@@ -367,10 +371,12 @@ TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   EXPECT_EQ(st.hidden, 1) << "the small picture";
   // Everything as before, plus the front picture, less what lies behind its inside: a texel
   // (2.5 pixels across, 5 up) and half a pixel short of its edges, from 223 to 617 across and
-  // 309.5 to 698.5 down the screen. That much of the background, the upright picture's part of
-  // it (223 to 520 by 444 to 698.5) and the small picture are not drawn.
-  const double behind = 160.0 * 80.0;  // only the small picture: the others are drawn whole
-  EXPECT_NEAR(st.overdraw, everything + (400.0 * 400.0 - behind) / screen, 1e-4);
+  // 309.5 to 698.5 down the screen. At most that much of the background and of the upright
+  // picture's part of it (223 to 520 by 444 to 698.5) is not drawn, cut along their own whole
+  // texels (30 and 8 pixels here), and the small picture is not drawn.
+  const double most = 394.0 * 389.0 + 297.0 * 254.5 + 160.0 * 80.0, least = 330.0 * 330.0 + 160.0 * 80.0;
+  EXPECT_GE(st.overdraw, everything + (400.0 * 400.0 - most) / screen - 1e-4);
+  EXPECT_LE(st.overdraw, everything + (400.0 * 400.0 - least) / screen + 1e-4);
   int off = 0, worst = 0;
   for (int row = 0; row < with.h; ++row)
     for (int x = 0; x < with.w; ++x) {
