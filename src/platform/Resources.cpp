@@ -81,11 +81,6 @@ void Resources::DropPrefetched(const std::vector<std::string>& names) {
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  for (auto it = pendingAtlases_.begin(); it != pendingAtlases_.end(); ++it)
-    if (std::find(it->second.names.begin(), it->second.names.end(), name) != it->second.names.end()) {
-      if (TakePendingAtlas(it->first)) return LoadTexture(name);
-      break;
-    }
   if (auto it = pendingTextures_.find(name); it != pendingTextures_.end()) {
     std::shared_ptr<Texture> tex = it->second.get();
     pendingTextures_.erase(it);

@@ -39,8 +39,9 @@ class Resources {
   // when fewer than two of the pictures could be loaded.
   std::shared_ptr<const SharedAtlas> ShareAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Starts decoding the pictures and packing the atlas ShareAtlas would make on worker
-  // threads, so that ShareAtlas (or LoadTexture of one of the pictures) takes it ready instead
-  // of making it on the frame that asks. Nothing starts when that atlas is held or pending.
+  // threads, so that ShareAtlas takes it ready instead of making it on the frame that asks
+  // (LoadTexture of one of the pictures before that loads it on its own, drawn from its own
+  // texture as before). Nothing starts when that atlas is held or pending.
   void PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();

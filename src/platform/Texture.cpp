@@ -317,12 +317,16 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
 bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
   Texture::Impl* impl = t.GetImpl();
   if (impl->gpu && impl->gpuOwner == r && impl->rowsUploaded < 0) return true;
+  // A picture kept in parts is put together strip by strip, never whole.
+  const bool inParts = !impl->surface && !impl->parts.empty();
   if (!impl->gpu || impl->gpuOwner != r) {
     if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
     impl->gpu = nullptr;
     impl->rowsUploaded = -1;
-    SDL_Surface* pixels = impl->alpha ? nullptr : impl->Pixels();
-    if (pixels) impl->gpu = SDL_CreateTexture(r, pixels->format->format, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+    SDL_Surface* pixels = impl->alpha || inParts ? nullptr : impl->Pixels();
+    if (inParts || pixels)
+      impl->gpu = SDL_CreateTexture(r, pixels ? pixels->format->format : Uint32{SDL_PIXELFORMAT_RGBA32},
+                                    SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
     if (impl->gpu) impl->rowsUploaded = 0;
     else impl->gpu = UploadTexture(r, t);  // at once
     impl->gpuOwner = r;
@@ -332,16 +336,25 @@ bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
     SDL_SetTextureScaleMode(impl->gpu, SDL_ScaleModeLinear);
     if (impl->rowsUploaded < 0) return true;
   }
-  SDL_Surface* pixels = impl->Pixels();
-  if (!pixels) return true;
   const int rows = std::min(maxRows, t.Height() - impl->rowsUploaded);
   const SDL_Rect rect{0, impl->rowsUploaded, t.Width(), rows};
-  SDL_UpdateTexture(impl->gpu, &rect, static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(rect.y) * pixels->pitch,
-                    pixels->pitch);
+  if (inParts) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t.Width()) * 4 * rows);
+    ComposeRows(impl->parts, impl->partsWidth, rect.y, rows, rgba.data());
+    SDL_UpdateTexture(impl->gpu, &rect, rgba.data(), t.Width() * 4);
+  } else {
+    SDL_Surface* pixels = impl->Pixels();
+    if (!pixels) return true;
+    SDL_UpdateTexture(impl->gpu, &rect, static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(rect.y) * pixels->pitch,
+                      pixels->pitch);
+  }
   impl->rowsUploaded += rows;
   if (impl->rowsUploaded < t.Height()) return false;
   impl->rowsUploaded = -1;
-  if (!impl->file.empty() || impl->remake) {  // kept once, on the renderer (as UploadTexture)
+  // Kept once, on the renderer, when they can be made again (as UploadTexture does).
+  if (inParts) {
+    if (impl->remake) impl->FreeParts();
+  } else if (!impl->file.empty() || impl->remake) {
     SDL_FreeSurface(impl->surface);
     impl->surface = nullptr;
   }
