@@ -4,7 +4,9 @@
 // game to its result, My States with all 50 states, each bonus game, Learn and Flashcards,
 // back to the main menu in between. The real engine runs headless on a fixed clock of 1/60 s
 // with offscreen OpenGL where it works; each frame's cost is written as a --frame-times file,
-// its screen column naming the moment of the walk (bench/scenario.py reads it).
+// its screen column naming the moment of the walk (bench/scenario.py reads it). Touches and
+// screen changes are made inside a frame, at its input step, as the controls deliver them, so
+// that their cost counts in that frame.
 //
 //   whole-game --size WxH --frame-times FILE [--data-dir DIR] [--seed N] [--software]
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bonus/BonusGameCapital.h"
 #include "bonus/BonusGameMapIt.h"
@@ -46,7 +49,16 @@ bool gManyStates = false;
 
 class Walk {
  public:
-  Walk(platform::Engine& engine, FrameTimes& out) : engine_(engine), out_(out) {}
+  Walk(platform::Engine& engine, FrameTimes& out) : engine_(engine), out_(out) {
+    engine_.AddInputHook([this] {
+      std::vector<std::function<void()>> now;
+      now.swap(queued_);
+      for (auto& action : now) action();
+    });
+  }
+
+  // Runs `action` inside the next frame, where touches are handled.
+  void InFrame(std::function<void()> action) { queued_.push_back(std::move(action)); }
 
   // The name the coming frames are written under.
   void Moment(std::string name) { moment_ = std::move(name); }
@@ -73,16 +85,18 @@ class Walk {
 
   // A finger down and up again at game pixels (the letterbox added), as the controls deliver it.
   void Tap(float x, float y) {
-    Driver()->TouchEvent(0, 1, x + global::LetterBoxWidth(), y);
+    const float atX = x + global::LetterBoxWidth();
+    InFrame([this, atX, y] { Driver()->TouchEvent(0, 1, atX, y); });
     Step();
-    Driver()->TouchEvent(0, 3, x + global::LetterBoxWidth(), y);
+    InFrame([this, atX, y] { Driver()->TouchEvent(0, 3, atX, y); });
     Step();
   }
 
   // Opens a screen the way its button does and waits for the cross-fade to end, then settles.
   bool Open(const std::string& screen, const std::string& data1 = "", int settleFrames = 2 * kFps) {
     Moment(screen);
-    Driver()->Command("NewScreen", screen, "next", data1, "");
+    InFrame([this, screen, data1] { Driver()->Command("NewScreen", screen, "next", data1, ""); });
+    Step();
     if (!StepUntil([&] { return !Driver()->Transitioning && Driver()->CurrentScreenName == screen; }, 4 * kFps))
       return Fail("could not open " + screen);
     Step(settleFrames);
@@ -98,6 +112,7 @@ class Walk {
   platform::Engine& engine_;
   FrameTimes& out_;
   std::string moment_ = "Quen Splash";
+  std::vector<std::function<void()>> queued_;
 };
 
 bool WaitForQuestion(Walk& w) {
@@ -134,7 +149,7 @@ bool ChooseEasy(Walk& w) {
   if (!p) return false;
   w.StepUntil([&] { return p->mcPopupDifficulty && p->mcReady; }, 5 * kFps);
   w.Step(kFps);
-  p->Command("Popup-Easy", "", "", "", "");
+  w.InFrame([p] { p->Command("Popup-Easy", "", "", "", ""); });
   return w.StepUntil([&] { return p->GameStarted; }, 12 * kFps);
 }
 
@@ -187,7 +202,7 @@ bool Play(Walk& w) {
     w.Moment("Level Completed");
     sg->NumQuestionsCorrect = 7;
     sg->NumQuestions = 10;
-    sg->Command("PHYSICS-LevelComplete", "NO", "", "", "");
+    w.InFrame([sg] { sg->Command("PHYSICS-LevelComplete", "NO", "", "", ""); });
     w.Step(9 * kFps);
     if (!sg->mcLevelCompleted) return w.Fail("no level-completed panel");
   }
@@ -212,7 +227,7 @@ bool Play(Walk& w) {
   w.Step((gManyStates ? 30 : 4) * kFps);
   if (auto* p = w.Current<BonusGamePile>()) {
     if (TavPhysics* physics = p->mcPhysics) std::printf("whole-game: Pile Up with %zu states\n", physics->aryStates.size());
-    p->GameOver(true);
+    w.InFrame([p] { p->GameOver(true); });
   }
   w.Step(6 * kFps);
   if (!w.Open("Main Menu", "", kFps)) return false;
@@ -241,7 +256,7 @@ bool Play(Walk& w) {
 
   if (!w.Open("Capital Drop", "", kFps) || !ChooseEasy<BonusGameCapital>(w)) return w.Fail("Capital Drop did not start");
   w.Step(4 * kFps);
-  if (auto* p = w.Current<BonusGameCapital>()) p->GameOver();
+  if (auto* p = w.Current<BonusGameCapital>()) w.InFrame([p] { p->GameOver(); });
   w.Step(6 * kFps);
   if (!w.Open("Main Menu", "", kFps)) return false;
 

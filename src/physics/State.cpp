@@ -27,14 +27,31 @@ std::string State::Data(const std::string& pField) {
   return p ? p->Command("StateData", std::to_string(StateID), pField, "", "") : "";
 }
 
-std::shared_ptr<const platform::SharedAtlas> State::ShareAtlas(TavObject* pParent) {
-  if (!pParent) return nullptr;
+namespace {
+constexpr const char* kStatesAtlas = "StatesAtlas";
+
+std::vector<std::string> AtlasPictures(TavObject* pParent) {
   std::vector<std::string> pictures{Eyes::kSheet};
   for (int id = 1; id <= StateData::kStateCount; ++id) {
     const std::string stateName = pParent->Command("StateData", std::to_string(id), "name", "", "");
     if (!stateName.empty()) pictures.push_back(global::StateFileName(stateName));
   }
-  return platform::Engine::Get().GetResources().ShareAtlas("StatesAtlas", pictures);
+  return pictures;
+}
+}  // namespace
+
+std::shared_ptr<const platform::SharedAtlas> State::ShareAtlas(TavObject* pParent) {
+  if (!pParent) return nullptr;
+  platform::Engine& engine = platform::Engine::Get();
+  auto shared = engine.GetResources().ShareAtlas(kStatesAtlas, AtlasPictures(pParent));
+  // Screens show their first states a few frames after they open: the atlas goes to the
+  // renderer in strips meanwhile, not whole on the frame that first draws it.
+  if (shared) engine.GetRenderer().UploadAhead(shared->atlas);
+  return shared;
+}
+
+void State::PrefetchAtlas(TavObject* pParent) {
+  if (pParent) platform::Engine::Get().GetResources().PrefetchAtlas(kStatesAtlas, AtlasPictures(pParent));
 }
 
 void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {

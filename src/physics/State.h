@@ -61,6 +61,8 @@ class State : public PhysicsObject, public platform::ContactListener {
   // The parent must answer "StateData". Screens that show many states call it before making
   // them and hold the answer while they live (the pictures stay loaded while it is held).
   static std::shared_ptr<const platform::SharedAtlas> ShareAtlas(TavObject* pParent);
+  // Starts making that atlas on worker threads, for a ShareAtlas to come.
+  static void PrefetchAtlas(TavObject* pParent);
   // Gives the state its body: a rigid body weighted by its size and one polygon collider per
   // piece of its outline.
   void AddStatePhysics(bool pIsCapitalDrop);

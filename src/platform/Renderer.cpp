@@ -98,7 +98,7 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
       }
     }
     emitted_.push_back(e);
-    LeaveOutBehindLast(firstShown);
+    if (leaveOutHidden_) LeaveOutBehindLast(firstShown);
   }
   stats_.hidden += static_cast<int>(firstShown);
   // What is drawn, in drawing order, one after the other: what was left out leaves gaps, and
@@ -233,11 +233,22 @@ bool Renderer::AsUprightQuad(const Emitted& e, UprightQuad& q) const {
   return std::fabs(area - box) <= box * 1e-4;
 }
 
+// Where a cut through an upright picture lies: from the picture's edge `from` towards its other
+// edge `to`, the first texel edge at or past `at` (`at` itself when it is the picture's edge).
+Renderer::AxisPlace Renderer::Cut(AxisPlace from, AxisPlace to, float at, int texels) {
+  if (at == from.at || from.at == to.at || from.texture == to.texture) return {at, at == from.at ? from.texture : to.texture};
+  const double size = texels;
+  const double t = (from.texture + (static_cast<double>(at) - from.at) / (to.at - from.at) * (to.texture - from.texture)) * size;
+  constexpr double kNear = 1e-3;  // of a texel: float error, not a texel to skip
+  const double k = to.texture > from.texture ? std::ceil(t - kNear) : std::floor(t + kNear);
+  const double place = from.at + (k / size - from.texture) / (static_cast<double>(to.texture) - from.texture) * (to.at - from.at);
+  return {static_cast<float>(place), static_cast<float>(k / size)};
+}
+
 // Where a picture drawn at full opacity hides a large part of the screen, what lies behind it
-// is left out: whatever lies wholly inside that part. Pixels whose centres lie inside the part
-// are drawn opaque by the picture in front, whatever is under them, so no pixel changes. A
-// picture only partly behind it is drawn whole (cutting it into the pieces around that part
-// left holes on the level-completed panel and the flash cards).
+// is left out: whatever lies wholly inside that part, and of an upright picture behind it only
+// the pieces around that part are drawn. Pixels whose centres lie inside the part are drawn
+// opaque by the picture in front, whatever is under them, so no pixel changes.
 void Renderer::LeaveOutBehindLast(std::size_t firstShown) {
   const double screenArea = static_cast<double>(width_) * height_;
   if (emitted_.size() < firstShown + 2 || screenArea <= 0) return;
@@ -274,7 +285,49 @@ void Renderer::LeaveOutBehindLast(std::size_t firstShown) {
       ++stats_.hidden;
       continue;
     }
-    kept.push_back(e);
+    UprightQuad b;
+    const double overlap = (static_cast<double>(std::min(maxX, cx1)) - std::max(minX, cx0)) *
+                           (static_cast<double>(std::min(maxY, cy1)) - std::max(minY, cy0));
+    if (std::min(maxX, cx1) <= std::max(minX, cx0) || std::min(maxY, cy1) <= std::max(minY, cy0) ||
+        overlap < kWorthIt * screenArea || !AsUprightQuad(e, b)) {
+      kept.push_back(e);
+      continue;
+    }
+    // The picture behind as up to four pieces around the hidden part: above, below, left, right.
+    // They are cut along whole texels: the software renderer maps texture coordinates in whole
+    // texels, so a piece cut between two showed its part of the picture shifted against the
+    // rest. The cuts lie inside the hidden part, so the pieces still reach it.
+    const AxisPlace left = Cut({b.x0, b.u0}, {b.x1, b.u1}, std::max(b.x0, cx0), e.texture->Width());
+    const AxisPlace right = Cut({b.x1, b.u1}, {b.x0, b.u0}, std::min(b.x1, cx1), e.texture->Width());
+    const AxisPlace top = Cut({b.y0, b.v0}, {b.y1, b.v1}, std::max(b.y0, cy0), e.texture->Height());
+    const AxisPlace bottom = Cut({b.y1, b.v1}, {b.y0, b.v0}, std::min(b.y1, cy1), e.texture->Height());
+    if (!(left.at < right.at && top.at < bottom.at) ||
+        (static_cast<double>(right.at) - left.at) * (bottom.at - top.at) < kWorthIt * screenArea) {
+      kept.push_back(e);
+      continue;
+    }
+    const Vertex colour = vertices_[e.firstVertex];
+    auto piece = [&](AxisPlace x0, AxisPlace y0, AxisPlace x1, AxisPlace y1) {
+      if (!(x0.at < x1.at && y0.at < y1.at)) return;
+      Emitted p{e.texture, static_cast<int>(vertices_.size()), 4, static_cast<int>(indices_.size()), 6};
+      // From the bottom-left corner round, as pictures are emitted.
+      for (const auto& [x, y] : {std::pair{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}) {
+        Vertex vx = colour;
+        vx.x = x.at;
+        vx.y = y.at;
+        vx.u = x.texture;
+        vx.v = y.texture;
+        vertices_.push_back(vx);
+      }
+      const int f = p.firstVertex;
+      indices_.insert(indices_.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
+      kept.push_back(p);
+    };
+    const AxisPlace x0{b.x0, b.u0}, x1{b.x1, b.u1}, y0{b.y0, b.v0}, y1{b.y1, b.v1};
+    piece(x0, y0, x1, top);
+    piece(x0, bottom, x1, y1);
+    piece(x0, top, left, bottom);
+    piece(right, top, x1, bottom);
   }
   kept.push_back(front);
   emitted_.swap(kept);
@@ -307,9 +360,13 @@ namespace {
 SDL_Texture* GpuTexture(SDL_Renderer* r, Texture* t) {
   if (!t) return nullptr;
   Texture::Impl* impl = t->GetImpl();
-  if (impl->gpu && impl->gpuOwner == r) return impl->gpu;
+  if (impl->gpu && impl->gpuOwner == r) {
+    if (impl->rowsUploaded >= 0) UploadRows(r, *t, t->Height());  // begun ahead: the rest now
+    return impl->gpu;
+  }
   if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
   LiveRenderers().insert(r);
+  impl->rowsUploaded = -1;
   impl->gpu = UploadTexture(r, *t);
   impl->gpuOwner = r;
   if (impl->gpu) {
@@ -383,6 +440,102 @@ bool TurnsPicture(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
   return std::fabs(dudy) > std::fabs(dudx);
 }
 
+// Moves a corner by less than the software rasteriser sees (it cuts positions down to whole
+// pixels, towards zero), so that SDL no longer takes it for the same corner as another.
+void Nudge(SDL_Vertex& v) { v.position.x += v.position.x >= 0 ? 1.0f / 64 : -1.0f / 64; }
+
+// What SDL's software renderer takes for one corner of two triangles: the same place, picture
+// position and colour.
+bool SameCorner(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+         a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+int SharedWith(const SDL_Vertex& v, const SDL_Vertex* t) {
+  for (int k = 0; k < 3; ++k)
+    if (SameCorner(v, t[k])) return k;
+  return -1;
+}
+
+// Given triangles without indices, SDL's software renderer draws two in a row that share two
+// corners as one upright rectangle copy, and its test lets through pairs that are no such
+// rectangle: the middle one of a split triangle with the one before it, for a picture whose
+// corners run from its top-left (the pieces around an opaque picture, a picture mirrored).
+// One triangle was then never drawn and the other drawn twice: holes and shards. Only the
+// pairs handed over as rectangle copies (`copyStarts`: the first triangle of each) stay such
+// pairs; of every other pair that shares two corners one corner is moved, so that the same
+// triangles are drawn the same way whatever was drawn before them.
+void KeepTrianglesApart(std::vector<SDL_Vertex>& v, const std::vector<char>& copyStarts) {
+  for (std::size_t t = 1; t * 3 + 2 < v.size(); ++t) {
+    if (copyStarts[t - 1]) continue;
+    const SDL_Vertex* p = &v[t * 3 - 3];
+    SDL_Vertex* c = &v[t * 3];
+    int shared = 0;
+    for (int k = 0; k < 3; ++k) shared += SharedWith(c[k], p) >= 0;
+    if (shared < 2) continue;
+    // A shared corner the next triangle does not share too, so that a rectangle copy that
+    // follows is left as it was.
+    const SDL_Vertex* next = t * 3 + 5 < v.size() ? &v[t * 3 + 3] : nullptr;
+    int pick = -1;
+    for (int k = 0; k < 3; ++k)
+      if (SharedWith(c[k], p) >= 0 && (pick < 0 || (next && SharedWith(c[k], next) < 0))) pick = k;
+    Nudge(c[pick]);
+  }
+}
+
+// Whether triangles (f, f+1, f+2) and (f, f+2, f+3) make an upright rectangle in one colour
+// whose picture runs along the screen's axes; then `out` holds them as SDL's software renderer
+// draws them as one rectangle copy: top-left, top-right, bottom-right, and top-left,
+// bottom-right, bottom-left.
+bool AsRectangleCopy(const SDL_Vertex* v, const int* idx, SDL_Vertex out[6]) {
+  if (idx[0] != idx[3] || idx[2] != idx[4]) return false;
+  const SDL_Vertex* c[4] = {&v[idx[0]], &v[idx[1]], &v[idx[2]], &v[idx[5]]};
+  float x0 = c[0]->position.x, x1 = x0, y0 = c[0]->position.y, y1 = y0;
+  for (const SDL_Vertex* p : c) {
+    if (!std::isfinite(p->position.x) || !std::isfinite(p->position.y) ||
+        std::memcmp(&p->color, &c[0]->color, sizeof(SDL_Color)) != 0)
+      return false;
+    x0 = std::min(x0, p->position.x), x1 = std::max(x1, p->position.x);
+    y0 = std::min(y0, p->position.y), y1 = std::max(y1, p->position.y);
+  }
+  if (!(x0 < x1 && y0 < y1)) return false;
+  const SDL_Vertex *tl = nullptr, *tr = nullptr, *br = nullptr, *bl = nullptr;
+  for (const SDL_Vertex* p : c) {
+    const bool left = p->position.x == x0, right = p->position.x == x1, top = p->position.y == y0, bottom = p->position.y == y1;
+    if (left && top) tl = p;
+    else if (right && top) tr = p;
+    else if (right && bottom) br = p;
+    else if (left && bottom) bl = p;
+    else return false;
+  }
+  if (!tl || !tr || !br || !bl) return false;
+  // u set by x alone, v by y alone.
+  if (tl->tex_coord.x != bl->tex_coord.x || tr->tex_coord.x != br->tex_coord.x || tl->tex_coord.y != tr->tex_coord.y ||
+      bl->tex_coord.y != br->tex_coord.y)
+    return false;
+  const SDL_Vertex order[6] = {*tl, *tr, *br, *tl, *br, *bl};
+  std::copy(order, order + 6, out);
+  return true;
+}
+
+// SDL's software renderer takes texture coordinates in whole texels, cut down: one that float
+// arithmetic put a hair short of a texel's edge (0.99998) read the texel before it, and a
+// picture drawn in pieces showed some of them a texel off. Such coordinates are put a little
+// past the edge (the picture's own edges, 0 and 1, stay: a rectangle copy needs them there).
+void OnTexelEdges(std::vector<SDL_Vertex>& v, int w, int h) {
+  auto snap = [](float& c, int texels) {
+    const float t = c * static_cast<float>(texels), edge = std::round(t);
+    constexpr float kNear = 1e-3f, kPast = 1.0f / 256;
+    if (std::fabs(t - edge) < kNear && edge > 0 && edge < static_cast<float>(texels))
+      c = (edge + kPast) / static_cast<float>(texels);
+  };
+  for (SDL_Vertex& p : v) {
+    snap(p.tex_coord.x, w);
+    snap(p.tex_coord.y, h);
+  }
+}
+
 bool IsSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
@@ -394,6 +547,7 @@ void Renderer::Submit() {
   if (!r) return;
   const bool software = IsSoftware(r);
   std::vector<SDL_Vertex> split;
+  std::vector<char> copyStarts;
   auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
   SDL_SetRenderDrawColor(r, byte(clear_[0]), byte(clear_[1]), byte(clear_[2]), 255);
   SDL_RenderClear(r);
@@ -406,8 +560,23 @@ void Renderer::Submit() {
       split.clear();
       const int* idx = indices_.data() + b.firstIndex;
       const Target target{static_cast<float>(width_), static_cast<float>(height_)};
-      for (int i = 0; i + 2 < b.indexCount; i += 3)
+      copyStarts.clear();
+      for (int i = 0; i + 2 < b.indexCount; i += 3) {
+        // Upright pictures go as one rectangle copy each: the same picture whole or in pieces
+        // then reads the same texels.
+        SDL_Vertex rect[6];
+        if (i + 5 < b.indexCount && AsRectangleCopy(verts, idx + i, rect)) {
+          if (!OffTarget(rect[0], rect[1], rect[2], target) || !OffTarget(rect[3], rect[4], rect[5], target)) {
+            split.insert(split.end(), rect, rect + 6);
+            copyStarts.insert(copyStarts.end(), {1, 0});
+          }
+          i += 3;
+          continue;
+        }
         Split(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], split, 0, target);
+        copyStarts.resize(split.size() / 3, 0);
+      }
+      OnTexelEdges(split, b.texture->Width(), b.texture->Height());
       // The software rasteriser cuts vertex positions down to whole pixels, so an edge that
       // float arithmetic put at 1649.9999 loses a column. Rounding first gives the GPU's rule
       // (a pixel is covered when its centre is inside) for straight edges.
@@ -419,16 +588,32 @@ void Renderer::Submit() {
       // can mirror a picture but not turn it: a picture turned by a quarter came out mirrored
       // across its diagonal. A corner moved by less than the rasteriser sees keeps them triangles.
       for (std::size_t i = 0; i + 2 < split.size(); i += 3)
-        if (TurnsPicture(split[i], split[i + 1], split[i + 2])) {
-          float& x = split[i + 2].position.x;
-          x += x >= 0 ? 1.0f / 64 : -1.0f / 64;
-        }
+        if (TurnsPicture(split[i], split[i + 1], split[i + 2])) Nudge(split[i + 2]);
+      KeepTrianglesApart(split, copyStarts);
       if (!split.empty()) SDL_RenderGeometry(r, gpu, split.data(), static_cast<int>(split.size()), nullptr, 0);
       continue;
     }
     SDL_RenderGeometry(r, gpu, verts, b.vertexCount, indices_.data() + b.firstIndex, b.indexCount);
   }
   SDL_RenderFlush(r);
+  ContinueUploadsAhead();
+}
+
+void Renderer::UploadAhead(const std::shared_ptr<Texture>& texture) {
+  if (texture) ahead_.push_back(texture);
+}
+
+void Renderer::ContinueUploadsAhead() {
+  SDL_Renderer* r = impl_->sdl;
+  std::size_t budget = kAheadBytesPerFrame;
+  while (r && !ahead_.empty() && budget > 0) {
+    std::shared_ptr<Texture> t = ahead_.front().lock();
+    const std::size_t rowBytes = t ? static_cast<std::size_t>(t->Width()) * 4 : 1;
+    const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
+    if (t && !UploadRows(r, *t, rows)) return;
+    ahead_.pop_front();
+    budget -= std::min(budget, rowBytes * static_cast<std::size_t>(rows));
+  }
 }
 
 void Renderer::Present() {

@@ -3,7 +3,9 @@
 // Draws every enabled drawable of the scene, sorted by world depth (lower z is nearer the
 // camera and drawn later; ties in creation order), batching consecutive draws that share a
 // texture. Works on a window, on an offscreen GL context, or in software into memory.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +53,15 @@ class Renderer {
     Submit();
     Present();
   }
+  // Sends a picture to the renderer ahead of its first draw, a strip of rows after each frame
+  // is submitted, so that no single frame uploads a big picture whole. A draw of it before it
+  // is all there uploads the rest at once: it is never drawn in part.
+  void UploadAhead(const std::shared_ptr<Texture>& texture);
+  static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
   const RenderStats& Stats() const { return stats_; }
+  // Whether what an opaque picture hides is left out of the frame (the default). Off, every
+  // picture behind one is drawn whole: the frame must look the same either way.
+  void SetLeaveOutHidden(bool on) { leaveOutHidden_ = on; }
 
   // The last frame as tightly packed RGB bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>& rgb) const;
@@ -94,9 +104,16 @@ class Renderer {
     float u0, v0, u1, v1;
   };
   bool AsUprightQuad(const Emitted& e, UprightQuad& q) const;
+  // A place along one of a picture's axes on the screen, and its texture coordinate there.
+  struct AxisPlace {
+    float at, texture;
+  };
+  static AxisPlace Cut(AxisPlace from, AxisPlace to, float at, int texels);
   void LeaveOutBehindLast(std::size_t firstShown);
   bool CoversScreen(const Emitted& e) const;
   double CoveredArea(const Emitted& e) const;
+  void ContinueUploadsAhead();
+  std::deque<std::weak_ptr<Texture>> ahead_;
   std::vector<Emitted> emitted_;
   std::unique_ptr<Impl> impl_;
   std::string backend_ = "none";
@@ -108,6 +125,7 @@ class Renderer {
   std::vector<int> packedIndices_;
   std::vector<Batch> batches_;
   float clear_[4] = {0, 0, 0, 1};
+  bool leaveOutHidden_ = true;
   RenderStats stats_;
 };
 

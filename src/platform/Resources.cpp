@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -32,6 +34,7 @@ bool RefusedName(const std::string& name) {
 
 void Resources::Clear() {
   pendingTextures_.clear();  // each waits for its decode
+  pendingAtlases_.clear();
   TakePendingFonts();
   textures_.clear();
   atlases_.clear();
@@ -44,7 +47,18 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   // The decoder's one-time set-up is not for two threads at once: done here, first.
   IMG_Init(IMG_INIT_PNG);
   for (const std::string& name : names) {
-    if (RefusedName(name) || textures_.count(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+      // Still cached but held by nothing: kept for the screen that asks for it, past the
+      // UnloadUnused that would drop it before it is shown.
+      if (it->second.use_count() == 1) {
+        std::promise<std::shared_ptr<Texture>> kept;
+        kept.set_value(it->second);
+        pendingTextures_[name] = kept.get_future();
+        textures_.erase(it);
+      }
+      continue;
+    }
+    if (RefusedName(name) || pendingTextures_.count(name) || missing_.count(name)) continue;
     // A missing file is left to LoadTexture, on this thread.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ImagePath(name), ec)) continue;
@@ -58,8 +72,20 @@ void Resources::Prefetch(const std::vector<std::string>& names) {
   }
 }
 
+void Resources::DropPrefetched(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (auto it = pendingTextures_.find(name);
+        it != pendingTextures_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      pendingTextures_.erase(it);
+}
+
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  for (auto it = pendingAtlases_.begin(); it != pendingAtlases_.end(); ++it)
+    if (std::find(it->second.names.begin(), it->second.names.end(), name) != it->second.names.end()) {
+      if (TakePendingAtlas(it->first)) return LoadTexture(name);
+      break;
+    }
   if (auto it = pendingTextures_.find(name); it != pendingTextures_.end()) {
     std::shared_ptr<Texture> tex = it->second.get();
     pendingTextures_.erase(it);
@@ -87,6 +113,10 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
 std::shared_ptr<const SharedAtlas> Resources::ShareAtlas(const std::string& atlasName,
                                                          const std::vector<std::string>& names) {
   if (auto held = atlases_[atlasName].lock(); held && held->names == names) return held;
+  if (auto it = pendingAtlases_.find(atlasName); it != pendingAtlases_.end()) {
+    if (it->second.names != names) pendingAtlases_.erase(it);  // another set is wanted now
+    else if (auto ready = TakePendingAtlas(atlasName)) return ready;
+  }
   Prefetch(names);
   auto shared = std::make_shared<SharedAtlas>();
   shared->names = names;
@@ -96,6 +126,53 @@ std::shared_ptr<const SharedAtlas> Resources::ShareAtlas(const std::string& atla
   if (!shared->atlas) return nullptr;
   atlases_[atlasName] = shared;
   return shared;
+}
+
+void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names) {
+  if (auto held = atlases_[atlasName].lock(); held && held->names == names) return;
+  if (pendingAtlases_.count(atlasName)) return;
+  IMG_Init(IMG_INIT_PNG);  // as Prefetch: once, here
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    std::error_code ec;
+    // Only what can all be read there: a missing picture is for ShareAtlas to report.
+    if (RefusedName(name) || missing_.count(name) || !std::filesystem::is_regular_file(ImagePath(name), ec)) return;
+    paths.push_back(ImagePath(name));
+  }
+  pendingAtlases_[atlasName] = {names, std::async(std::launch::async, [atlasName, names, paths] {
+    std::vector<std::future<std::shared_ptr<Texture>>> decodes;
+    for (const std::string& path : paths)
+      decodes.push_back(std::async(std::launch::async, [path] {
+        auto tex = Texture::LoadPng(path);
+        SDL_TLSCleanup();  // as in Prefetch
+        return tex;
+      }));
+    auto shared = std::make_shared<SharedAtlas>();
+    shared->names = names;
+    for (std::size_t i = 0; i < decodes.size(); ++i) {
+      auto tex = decodes[i].get();
+      if (!tex) continue;
+      tex->SetName(names[i]);
+      shared->pictures.push_back(std::move(tex));
+    }
+    if (shared->pictures.size() == names.size()) shared->atlas = TextureAtlas::Pack(shared->pictures, atlasName);
+    SDL_TLSCleanup();
+    return shared->atlas ? shared : nullptr;
+  })};
+}
+
+std::shared_ptr<const SharedAtlas> Resources::TakePendingAtlas(const std::string& atlasName) {
+  auto it = pendingAtlases_.find(atlasName);
+  if (it == pendingAtlases_.end()) return nullptr;
+  std::shared_ptr<SharedAtlas> ready = it->second.ready.get();
+  pendingAtlases_.erase(it);
+  if (!ready) return nullptr;
+  for (const auto& picture : ready->pictures) {
+    textures_[picture->Name()] = picture;
+    pendingTextures_.erase(picture->Name());  // decoded twice: this copy is not needed
+  }
+  atlases_[atlasName] = ready;
+  return ready;
 }
 
 void Resources::UnloadUnused() {

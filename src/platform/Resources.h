@@ -29,12 +29,19 @@ class Resources {
   // for the rest of the decode) instead of decoding on the frame that needs them. Names that
   // are loaded, pending or refused are skipped; a missing file is reported by LoadTexture.
   void Prefetch(const std::vector<std::string>& names);
+  // Lets go of those of the named pictures that were decoded ahead and never asked for (a
+  // decode still running is left to finish).
+  void DropPrefetched(const std::vector<std::string>& names);
   // Puts the named pictures in one shared atlas (TextureAtlas), loading those not loaded yet,
   // so that everything drawn with them is drawn in one batch. The pictures stay loaded while
   // the answer is held (a screen holds it while it lives, so that pictures it shows later are
   // there); asked again for the same names while it is held, the same atlas is given. Null
   // when fewer than two of the pictures could be loaded.
   std::shared_ptr<const SharedAtlas> ShareAtlas(const std::string& atlasName, const std::vector<std::string>& names);
+  // Starts decoding the pictures and packing the atlas ShareAtlas would make on worker
+  // threads, so that ShareAtlas (or LoadTexture of one of the pictures) takes it ready instead
+  // of making it on the frame that asks. Nothing starts when that atlas is held or pending.
+  void PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }
@@ -77,6 +84,14 @@ class Resources {
   std::map<std::string, std::future<std::shared_ptr<Texture>>> pendingTextures_;
   std::future<std::vector<std::pair<std::string, std::shared_ptr<Font>>>> pendingFonts_;
   void TakePendingFonts();
+  struct PendingAtlas {
+    std::vector<std::string> names;
+    std::future<std::shared_ptr<SharedAtlas>> ready;
+  };
+  std::map<std::string, PendingAtlas> pendingAtlases_;
+  // The atlas packed on a worker, its pictures now in the cache; null when it could not be
+  // packed whole there (ShareAtlas then makes it here).
+  std::shared_ptr<const SharedAtlas> TakePendingAtlas(const std::string& atlasName);
 };
 
 }  // namespace platform

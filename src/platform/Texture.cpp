@@ -75,15 +75,43 @@ NextRow PartRows(const std::vector<PicturePart>& parts, int width) {
 }
 }  // namespace
 
+PicturePart PicturePart::FromSurface(const SDL_Surface* s, int x, int y) {
+  PicturePart part;
+  part.x = x;
+  part.y = y;
+  part.rows.resize(static_cast<std::size_t>(s->h));
+  auto row = [s](int r) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                  static_cast<std::size_t>(r) * s->pitch);
+  };
+  std::size_t bytes = 0;
+  for (int r = 0; r < s->h; ++r) {
+    const std::uint32_t* px = row(r);
+    int first = 0, last = s->w - 1;
+    while (first <= last && px[first] == 0) ++first;
+    while (last >= first && px[last] == 0) --last;
+    part.rows[static_cast<std::size_t>(r)] = {first, last - first + 1, bytes};
+    bytes += static_cast<std::size_t>(last - first + 1) * 4;
+  }
+  part.rgba.resize(bytes);  // exactly: the runs are copied in without growing
+  for (int r = 0; r < s->h; ++r) {
+    const Run& run = part.rows[static_cast<std::size_t>(r)];
+    if (run.count > 0) std::memcpy(&part.rgba[run.at], row(r) + run.from, static_cast<std::size_t>(run.count) * 4);
+  }
+  return part;
+}
+
 void ComposeRows(const std::vector<PicturePart>& parts, int width, int y, int rows, std::uint8_t* out) {
   const std::size_t pitch = static_cast<std::size_t>(width) * 4;
   std::memset(out, 0, pitch * rows);
   for (const PicturePart& p : parts) {
-    const int from = std::max(y, p.y), to = std::min(y + rows, p.y + p.pixels->h);
-    for (int r = from; r < to; ++r)
-      std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x) * 4,
-                  static_cast<const std::uint8_t*>(p.pixels->pixels) + static_cast<std::size_t>(r - p.y) * p.pixels->pitch,
-                  static_cast<std::size_t>(p.pixels->w) * 4);
+    const int from = std::max(y, p.y), to = std::min(y + rows, p.y + static_cast<int>(p.rows.size()));
+    for (int r = from; r < to; ++r) {
+      const PicturePart::Run& run = p.rows[static_cast<std::size_t>(r - p.y)];
+      if (run.count > 0)
+        std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x + run.from) * 4, &p.rgba[run.at],
+                    static_cast<std::size_t>(run.count) * 4);
+    }
   }
 }
 
@@ -128,11 +156,16 @@ std::shared_ptr<Texture> Adopt(SDL_Surface* loaded, std::string name) {
   return rgba ? TextureFactory::Make(rgba, std::move(name)) : nullptr;
 }
 
+thread_local std::size_t tDecodes = 0;
+
 SDL_Surface* DecodeFile(const std::string& path) {
+  ++tDecodes;
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   return rw ? ToRgba(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
 }
 }  // namespace
+
+std::size_t Texture::DecodesOnThisThread() { return tDecodes; }
 
 SDL_Surface* Texture::Impl::Pixels() {
   if (!surface && !parts.empty()) {
@@ -279,6 +312,40 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
   if (gpu) UploadAlpha(gpu, *impl->alpha, t.Width(), 0, 0, t.Width(), t.Height());
   return gpu;
+}
+
+bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
+  Texture::Impl* impl = t.GetImpl();
+  if (impl->gpu && impl->gpuOwner == r && impl->rowsUploaded < 0) return true;
+  if (!impl->gpu || impl->gpuOwner != r) {
+    if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
+    impl->gpu = nullptr;
+    impl->rowsUploaded = -1;
+    SDL_Surface* pixels = impl->alpha ? nullptr : impl->Pixels();
+    if (pixels) impl->gpu = SDL_CreateTexture(r, pixels->format->format, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+    if (impl->gpu) impl->rowsUploaded = 0;
+    else impl->gpu = UploadTexture(r, t);  // at once
+    impl->gpuOwner = r;
+    LiveRenderers().insert(r);
+    if (!impl->gpu) return true;
+    SDL_SetTextureBlendMode(impl->gpu, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(impl->gpu, SDL_ScaleModeLinear);
+    if (impl->rowsUploaded < 0) return true;
+  }
+  SDL_Surface* pixels = impl->Pixels();
+  if (!pixels) return true;
+  const int rows = std::min(maxRows, t.Height() - impl->rowsUploaded);
+  const SDL_Rect rect{0, impl->rowsUploaded, t.Width(), rows};
+  SDL_UpdateTexture(impl->gpu, &rect, static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(rect.y) * pixels->pitch,
+                    pixels->pitch);
+  impl->rowsUploaded += rows;
+  if (impl->rowsUploaded < t.Height()) return false;
+  impl->rowsUploaded = -1;
+  if (!impl->file.empty() || impl->remake) {  // kept once, on the renderer (as UploadTexture)
+    SDL_FreeSurface(impl->surface);
+    impl->surface = nullptr;
+  }
+  return true;
 }
 
 void Texture::AlphaChanged(int x, int y, int width, int height) {

@@ -2,6 +2,7 @@
 #pragma once
 // A picture in memory: its pixels (kept so that headless runs know sizes without a GPU) and,
 // once drawn, its copy on the renderer.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ class Texture {
   bool OpaqueBlack() const { return opaqueBlack_; }
   // RGBA of one pixel, (0, 0) at the top-left; for tests.
   std::uint32_t PixelRgba(int x, int y) const;
+  // How many PNG files the calling thread has decoded so far (pictures made ready on worker
+  // threads do not count on the thread that draws them).
+  static std::size_t DecodesOnThisThread();
   // Encodes as PNG (promotion pictures are cached as files).
   bool SavePng(const std::string& path) const;
 

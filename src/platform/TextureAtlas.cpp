@@ -121,7 +121,7 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
   // picture's own pixels go when they can be read again from its file, so that the pictures
   // and their atlas are never in memory whole at the same time.
   std::vector<std::shared_ptr<Texture>> chosen;
-  std::vector<SDL_Surface*> cellPixels;
+  std::vector<PicturePart> cellParts;
   std::vector<Box> kept, cells;
   for (const auto& p : pictures) {
     if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
@@ -132,12 +132,13 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
     SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
     if (!cell) continue;
     CopyWithEdge(s, k, cell, 1, 1);
+    cellParts.push_back(PicturePart::FromSurface(cell, 0, 0));
+    SDL_FreeSurface(cell);
     if (!impl->file.empty()) {
       SDL_FreeSurface(impl->surface);
       impl->surface = nullptr;
     }
     chosen.push_back(p);
-    cellPixels.push_back(cell);
     kept.push_back(k);
     cells.push_back({0, 0, k.w + 2, k.h + 2});
   }
@@ -161,17 +162,14 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
   std::vector<PicturePart> parts;
   std::vector<Source> sources;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (bestCount >= 2 && best[i].placed) {
-      parts.push_back({cellPixels[i], best[i].x, best[i].y});
-      sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
-    } else {
-      SDL_FreeSurface(cellPixels[i]);
-    }
+    if (bestCount < 2 || !best[i].placed) continue;
+    cellParts[i].x = best[i].x;
+    cellParts[i].y = best[i].y;
+    parts.push_back(std::move(cellParts[i]));
+    sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
   }
-  if (bestCount < 2) {
-    for (PicturePart& p : parts) SDL_FreeSurface(p.pixels);
-    return nullptr;
-  }
+  cellParts.clear();
+  if (bestCount < 2) return nullptr;
   std::shared_ptr<Texture> atlas = TextureFactory::FromParts(bestW, bestH, std::move(parts), name);
   // Once on the renderer the atlas lets its pixels go, as its pictures do, when every picture
   // can be read again from its file.

@@ -20,11 +20,19 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
   return live;
 }
 
-// One part of a picture kept in parts (an atlas's cells): its RGBA pixels and where their
-// top-left pixel lies in the picture. Outside every part the picture is clear.
+// One part of a picture kept in parts (an atlas's cells): where its top-left pixel lies in the
+// picture and, row by row, only the run from its first pixel that is not clear to its last
+// (a state's outline leaves much of its box clear). Outside the runs the picture is clear.
 struct PicturePart {
-  SDL_Surface* pixels = nullptr;
+  struct Run {
+    int from = 0, count = 0;  // pixels from the part's left edge
+    std::size_t at = 0;       // where the run's bytes start in rgba
+  };
   int x = 0, y = 0;
+  std::vector<Run> rows;
+  std::vector<std::uint8_t> rgba;
+  // The part holding an RGBA surface's pixels, placed at (x, y).
+  static PicturePart FromSurface(const SDL_Surface* s, int x, int y);
 };
 
 // Rows [y, y + rows) of a picture of this width made of parts, as RGBA bytes at out (pitch
@@ -46,6 +54,9 @@ struct Texture::Impl {
   int partsWidth = 0, partsHeight = 0;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
+  // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1
+  // once the whole picture is there.
+  int rowsUploaded = -1;
   // The RGBA pixels, decoded again from the file when they were let go; null for a
   // one-channel picture or a file that went.
   SDL_Surface* Pixels();
@@ -54,10 +65,7 @@ struct Texture::Impl {
     if (surface) SDL_FreeSurface(surface);
     FreeParts();
   }
-  void FreeParts() {
-    for (PicturePart& p : parts) SDL_FreeSurface(p.pixels);
-    parts.clear();
-  }
+  void FreeParts() { std::vector<PicturePart>().swap(parts); }
 };
 
 struct TextureFactory {
@@ -69,5 +77,9 @@ struct TextureFactory {
 
 // The picture's copy on a renderer, made from its pixels on first use.
 SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t);
+// Fills up to `maxRows` more rows of the picture's copy on `r`, making the copy first, so that
+// a big picture goes to the renderer over several frames; true once the whole picture is there
+// (at once for a picture that cannot go in rows). The copy is blended and filtered linearly.
+bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows);
 
 }  // namespace platform

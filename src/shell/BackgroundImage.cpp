@@ -60,10 +60,13 @@ void BackgroundImage::Set(const std::string& pBackgroundType, bool pCaption, boo
     sFullFilename = image + "LowRes";
     fScaleFactorBackground = 2;
   }
-  if (pInstant)
+  if (pInstant) {
     Command("TargetCompleted", "BuildBackground", "", "", "");
-  else
+  } else {
+    // Decoded on a worker meanwhile, not on the frame that builds it.
+    platform::Engine::Get().GetResources().Prefetch({sFullFilename});
     AddTarget("BuildBackground,.02,linear", false);
+  }
   if (pCaption && !sCaption.empty()) {
     if (pInstant)
       Command("TargetCompleted", "BuildCaption", "", "", "");

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "shell/KeyboardFocus.h"
+#include "shell/ScreenPictures.h"
 
 namespace {
 std::vector<Main::ScreenEntry>& ExtraScreens() {
@@ -177,6 +178,7 @@ void Main::NewScreen(const std::string& pNewScreen, const std::string& pDirectio
   PreviousScreen = CurrentScreen.Get();
   CurrentScreen = nullptr;
 
+  PrefetchScreenPictures(pNewScreen);
   const ScreenEntry* entry = FindScreen(pNewScreen);
   if (!entry) {
     platform::Log("Main NewScreen - no screen named \"" + pNewScreen + "\"");
@@ -186,6 +188,9 @@ void Main::NewScreen(const std::string& pNewScreen, const std::string& pDirectio
     screen->name = "Main: " + pNewScreen;
     screen->Parent = this;
     screen->Set(this, pData1, pData2, PhysicsWorld());
+    // The states' atlas is kept from the first screen that makes it: the main menu, which every
+    // screen returns to, and most games draw from it, and making it again would stall.
+    if (screen->oStateAtlas) oStateAtlas = screen->oStateAtlas;
     AddChild(screen, 0, false);
     screen->SetXY(0, 0);
     ApplyMusic(entry->music, pData1);

@@ -31,6 +31,7 @@ class Main : public TavObject {
 
   Ref<GameScreen> CurrentScreen;
   Ref<GameScreen> PreviousScreen;
+  std::shared_ptr<const platform::SharedAtlas> oStateAtlas;
   Ref<PlayerData> oPlayerData;
   Ref<Sounds> oSounds;
   Ref<StateData> mcStateData;

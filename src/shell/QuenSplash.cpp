@@ -2,10 +2,12 @@
 #include "shell/QuenSplash.h"
 
 #include "shell/BackgroundImage.h"
+#include "physics/State.h"
 #include "physics/TavPhysics.h"
 #include "framework/TavText.h"
 #include "platform/Engine.h"
 #include "shell/Main.h"
+#include "shell/ScreenPictures.h"
 
 const std::vector<std::string>& QuenSplash::FirstPictures() {
   static const std::vector<std::string> pictures = {"QuenSplash", "QuenSplashLowRes", "MainSS"};
@@ -31,10 +33,11 @@ std::string QuenSplash::Command(const std::string& pCommand, const std::string& 
   if (pCommand != "TargetCompleted") return "";
   if (pParam1 == "StarFall") {
     if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
-    // Once the splash is up, the fonts and the menu's fixed pictures are made ready off the
-    // main thread, so that the menu's first frame does not build them.
+    // Once the splash is up, the fonts, the menu's fixed pictures and the states' atlas are
+    // made ready off the main thread, so that the menu's first frame does not build them.
     TavText::PrefetchFonts();
-    platform::Engine::Get().GetResources().Prefetch({"Logo", "EyesMouthsSS", "ButtonMed", "ButtonInfo"});
+    platform::Engine::Get().GetResources().Prefetch(ScreenPictures("Main Menu"));
+    ::State::PrefetchAtlas(Parent);
   } else if (pParam1 == "NextScreen") {
     if (TavObject* p = Parent) p->Command("NewScreen", Main::ScreenAfterSplash(), "", "", "");
   }

@@ -270,9 +270,9 @@ TEST(LevelCompletedScenario, ThePanelOnAPhone) {
   }
 }
 
-// The level-completed panel over the game: what it hides wholly is left out, so a pixel is
-// drawn under three times on average, on every screen shape (once 3.95 times on a tablet).
-TEST(LevelCompletedOverdraw, ThePanelAndWhatIsBehindItDrawEachPixelUnderThreeTimes) {
+// The level-completed panel over the game: what it hides is left out, so no pixel is drawn
+// more than twice on average, on every screen shape (once 3.95 times on a tablet).
+TEST(LevelCompletedOverdraw, ThePanelAndWhatIsBehindItDrawEachPixelAtMostTwice) {
   for (auto [w, h] : {std::pair{768, 1024}, {1080, 2340}, {1366, 768}, {2560, 1440}}) {
     GameHarness game(Screen(w, h));
     LevelCompleted* lc = WinLevel(game, 4, 5);
@@ -282,8 +282,7 @@ TEST(LevelCompletedOverdraw, ThePanelAndWhatIsBehindItDrawEachPixelUnderThreeTim
       game.Step(1, true);
       const platform::FrameTiming& t = game.Engine().LastFrameTiming();
       ASSERT_TRUE(t.rendered);
-      // Each pixel under three times (3.95 before what an opaque picture hides was left out).
-      EXPECT_LE(t.render.overdraw, 2.7) << w << "x" << h << " at frame " << frame;
+      EXPECT_LE(t.render.overdraw, 2.0) << w << "x" << h << " at frame " << frame;
     }
     std::printf("%dx%d level completed: overdraw %.2f, %d batches\n", w, h, game.Engine().LastFrameTiming().render.overdraw,
                 game.Engine().LastFrameTiming().render.batches);

@@ -239,7 +239,7 @@ TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
     EXPECT_EQ(shown, 50) << size;
     EXPECT_GE(frame.render.drawables, 200) << size << ": 50 pictures, eyes, pupils and mouths";
     EXPECT_LE(frame.render.batches, 30) << size;
-    EXPECT_LE(frame.render.overdraw, 2.6) << size << ": the map hides the background behind it";
+    EXPECT_LE(frame.render.overdraw, 2.0) << size << ": the map hides the background behind it";
 
     ASSERT_NE(map->oStateAtlas, nullptr) << size;
     const platform::SharedAtlas& atlas = *map->oStateAtlas;

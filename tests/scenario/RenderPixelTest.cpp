@@ -30,6 +30,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
+#include "platform/TextureImpl.h"
 #include "platform/SceneObject.h"
 #include "game/GameApp.h"
 #include "shell/GameScreen.h"
@@ -240,8 +241,12 @@ TEST_F(SpriteFrame, OverdrawIsCountedAndWhatAnOpaqueScreenCoversIsLeftOut) {
   dim->SetAlpha(0.6f);
   const Frame dimmed = Draw(*engine);
   EXPECT_EQ(engine->GetRenderer().Stats().folded, 1);
-  EXPECT_NEAR(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen, 1e-6)
+  // The background may be drawn around the opaque white picture, at most up to a pixel and a
+  // half inside its edges and only along whole texels of its own (the half-off-screen one
+  // hides too little to be worth cutting around).
+  EXPECT_GE(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40 - 157 * 77) / screen - 1e-6)
       << "the background and the two pictures in front of it";
+  EXPECT_LE(engine->GetRenderer().Stats().overdraw, 1.0 + (160 * 80 + 20 * 40) / screen + 1e-6);
   for (const auto& [x, y] : {std::pair{200.0f, 200.0f}, {100.0f, 900.0f}, {700.0f, 300.0f}, {600.0f, 800.0f}}) {
     const RGB p = plain.AtGame(x, y), d = dimmed.AtGame(x, y);
     const RGB want{static_cast<int>(std::lround(p[0] * 0.4)), static_cast<int>(std::lround(p[1] * 0.4)),
@@ -340,8 +345,8 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
 }
 
 // What an opaque picture hides is left out: a picture wholly behind its opaque part is not
-// drawn, pictures partly behind it are drawn whole. The frame is the same as when everything
-// is drawn.
+// drawn, and a large upright picture behind it is drawn as the pieces around that part. The
+// frame is the same as when everything is drawn.
 TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   Start(platform::HeadlessRenderer::Auto);
   const double screen = 768.0 * 1024.0;
@@ -366,10 +371,12 @@ TEST_F(SpriteFrame, WhatAnOpaquePictureHidesIsLeftOutAndTheRestDrawsTheSame) {
   EXPECT_EQ(st.hidden, 1) << "the small picture";
   // Everything as before, plus the front picture, less what lies behind its inside: a texel
   // (2.5 pixels across, 5 up) and half a pixel short of its edges, from 223 to 617 across and
-  // 309.5 to 698.5 down the screen. That much of the background, the upright picture's part of
-  // it (223 to 520 by 444 to 698.5) and the small picture are not drawn.
-  const double behind = 160.0 * 80.0;  // only the small picture: the others are drawn whole
-  EXPECT_NEAR(st.overdraw, everything + (400.0 * 400.0 - behind) / screen, 1e-4);
+  // 309.5 to 698.5 down the screen. At most that much of the background and of the upright
+  // picture's part of it (223 to 520 by 444 to 698.5) is not drawn, cut along their own whole
+  // texels (30 and 8 pixels here), and the small picture is not drawn.
+  const double most = 394.0 * 389.0 + 297.0 * 254.5 + 160.0 * 80.0, least = 330.0 * 330.0 + 160.0 * 80.0;
+  EXPECT_GE(st.overdraw, everything + (400.0 * 400.0 - most) / screen - 1e-4);
+  EXPECT_LE(st.overdraw, everything + (400.0 * 400.0 - least) / screen + 1e-4);
   int off = 0, worst = 0;
   for (int row = 0; row < with.h; ++row)
     for (int x = 0; x < with.w; ++x) {
@@ -904,3 +911,42 @@ TEST(LetterboxPicture, TheBarsContinueTheScreensBackgroundBlurredAndDimmed) {
 }
 
 }  // namespace
+
+// A big picture sent to the renderer ahead, in strips after each frame, draws exactly as one
+// uploaded whole on its first draw, whether its strips were all there before or the draw
+// came first (then the rest goes at once: it is never drawn in part).
+TEST_F(SpriteFrame, APictureSentAheadInStripsDrawsAsOneUploadedWhole) {
+  Start(platform::HeadlessRenderer::Auto);
+  // Each row a colour of its own, so that a strip in the wrong place or missing shows.
+  auto colour = [](int x, int row) { return RGB{row % 256, (row / 256) * 40 % 256, x % 256}; };
+  for (const char* name : {"StripedWhole", "StripedDrawnEarly", "StripedAhead"}) Write(name, 1024, 2048, colour);
+  ASSERT_TRUE(engine->EnsureRenderer());
+  platform::Renderer& r = engine->GetRenderer();
+  platform::Resources& res = engine->GetResources();
+  auto drawn = [&](const std::string& name) {
+    root->RemoveAllChildren(true);
+    TavSprite* s = Make(name, 384, 512);
+    s->SetScale(0.45f);
+    return Draw(*engine);
+  };
+  const Frame whole = drawn("StripedWhole");
+  const std::size_t strip = platform::Renderer::kAheadBytesPerFrame / (1024 * 4);
+  ASSERT_LT(strip, 2048u) << "the picture takes more than one frame's strip";
+
+  for (const char* name : {"StripedDrawnEarly", "StripedAhead"}) {
+    const std::shared_ptr<platform::Texture> t = res.LoadTexture(name);
+    ASSERT_NE(t, nullptr);
+    root->RemoveAllChildren(true);
+    r.UploadAhead(t);
+    Draw(*engine);  // nothing drawn with it: one strip goes
+    EXPECT_EQ(t->GetImpl()->rowsUploaded, static_cast<int>(strip)) << name;
+    if (std::string(name) == "StripedAhead")
+      for (int i = 0; i < 4 && t->GetImpl()->rowsUploaded >= 0; ++i) Draw(*engine);
+    const Frame f = drawn(name);
+    EXPECT_EQ(t->GetImpl()->rowsUploaded, -1) << name << ": all there";
+    int off = 0;
+    for (int row = 0; row < f.h; ++row)
+      for (int x = 0; x < f.w; ++x) off += f.At(x, row) != whole.At(x, row);
+    EXPECT_EQ(off, 0) << name;
+  }
+}

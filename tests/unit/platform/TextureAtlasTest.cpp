@@ -82,14 +82,28 @@ TEST_F(SharedAtlasTest, PicturesAreHeldOnceInTheAtlasPartsUntilItIsOnTheRenderer
     std::vector<std::uint8_t> rgba(16 * 10 * 4, 255);
     for (int i = 0; i < 4; ++i) rgba[i] = 0;
     Texture::FromRgba(16, 10, rgba.data())->SavePng((dir / "images" / "D.png").string());
+    // A triangle: half of its box is clear, as much of a state's box is.
+    std::vector<std::uint8_t> triangle(100 * 100 * 4, 0);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x <= y; ++x) std::fill_n(&triangle[(static_cast<std::size_t>(y) * 100 + x) * 4], 4, std::uint8_t{200});
+    Texture::FromRgba(100, 100, triangle.data())->SavePng((dir / "images" / "E.png").string());
   }
   platform::Resources res(dir.string());
-  auto shared = res.ShareAtlas("Test", {"A", "B", "C", "D"});
+  auto shared = res.ShareAtlas("Test", {"A", "B", "C", "D", "E"});
   ASSERT_NE(shared, nullptr);
   Texture::Impl* atlas = shared->atlas->GetImpl();
   for (const auto& p : shared->pictures) EXPECT_EQ(p->GetImpl()->surface, nullptr) << p->Name() << ": its pixels are in the atlas";
   EXPECT_EQ(atlas->surface, nullptr) << "the atlas is never whole in memory";
-  EXPECT_EQ(atlas->parts.size(), 4u);
+  ASSERT_EQ(atlas->parts.size(), 5u);
+  // The parts hold the pictures' cells without their clear runs.
+  std::size_t held = 0, cells = 0;
+  for (const auto& part : atlas->parts) {
+    held += part.rgba.size();
+    int width = 0;  // the cell's: its widest row reaches its right edge
+    for (const auto& run : part.rows) width = std::max(width, run.from + run.count);
+    cells += part.rows.size() * static_cast<std::size_t>(width) * 4;
+  }
+  EXPECT_LT(held, cells * 7 / 10) << "the triangle's clear half takes no memory";
   const Texture::PixelBox fromParts = shared->atlas->OpaqueBox();
   EXPECT_GT(fromParts.width * fromParts.height, 0);
 
