@@ -228,10 +228,34 @@ void BM_EngineStep_StatesResting(benchmark::State& state) {
   EngineSteps steps;
   for (auto _ : state) steps.Frame();
   state.counters["awake"] = AwakeStates(stage.world);
+  const platform::PhysicsStats stats = platform::PhysicsWorld::Get().Stats();
+  state.counters["synced"] = stats.syncedLastStep;    // bodies compared with their objects
+  state.counters["written"] = stats.writtenLastStep;  // objects moved to their bodies
   state.counters["bodies"] = platform::PhysicsWorld::Get().Impl()->world.GetBodyCount();
   state.counters["contacts"] = platform::PhysicsWorld::Get().Impl()->world.GetContactCount();
 }
 BENCHMARK(BM_EngineStep_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Box2D alone stepping the engine's own world (no sync, no write-back, no contact delivery):
+// what the engine's step costs beyond Box2D is EngineStep minus this; what this costs beyond
+// BareBox2D is the world's history (where its bodies and contacts lie in memory, and the pairs
+// its proxies' fattened boxes still overlap) and not the engine's work.
+void BM_EngineWorldBox2DOnly_StatesResting(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  state.counters["rested"] = DropAndSettle(stage);
+  auto& impl = *platform::PhysicsWorld::Get().Impl();
+  double accumulator = 0;
+  for (auto _ : state) {
+    accumulator += kFrame;
+    while (accumulator >= kStep) {
+      impl.world.Step(kStep, impl.velocityIterations, impl.positionIterations);
+      accumulator -= kStep;
+    }
+  }
+  state.counters["awake"] = AwakeStates(stage.world);
+  state.counters["contacts"] = impl.world.GetContactCount();
+}
+BENCHMARK(BM_EngineWorldBox2DOnly_StatesResting)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBox2D_StatesResting(benchmark::State& state) {
   GameStage stage(static_cast<int>(state.range(0)));

@@ -75,6 +75,8 @@ struct WorldImpl : public b2ContactListener, public b2DestructionListener {
   float lastDt = 0.02f;
 
   std::vector<Host*> hosts;
+  std::vector<b2Body*> hostBodies;  // hosts[i]->body, side by side for the walk after a step
+  std::vector<Host*> sweepingHosts;  // hosts swept by this step
   std::vector<Host*> movedHosts;  // hosts whose objects changed placement since the last sync
   std::vector<Host*> syncing;     // the list being synced (kept for its storage)
   double lastStepTime = 0;        // game time of the last step

@@ -102,6 +102,7 @@ void Host::TransformChanged() {
 void WorldImpl::AddHost(Host* h) {
   h->index = static_cast<int>(hosts.size());
   hosts.push_back(h);
+  hostBodies.push_back(h->body);
   h->world = this;
   if (h->owner) h->owner->AddTransformWatch(h);
   // A new body is looked at by the next step, as if the game had just placed it.
@@ -113,9 +114,13 @@ void WorldImpl::RemoveHost(Host* h) {
   if (h->index < 0 || h->index >= static_cast<int>(hosts.size()) || hosts[h->index] != h) return;
   Host* last = hosts.back();
   hosts[h->index] = last;
+  hostBodies[h->index] = last->body;
   last->index = h->index;
   hosts.pop_back();
+  hostBodies.pop_back();
   h->index = -1;
+  if (h->sweeping)
+    sweepingHosts.erase(std::remove(sweepingHosts.begin(), sweepingHosts.end(), h), sweepingHosts.end());
   if (h->owner) h->owner->RemoveTransformWatch(h);
   if (h->moved) movedHosts.erase(std::remove(movedHosts.begin(), movedHosts.end(), h), movedHosts.end());
   h->moved = false;
@@ -239,6 +244,7 @@ void WorldImpl::SyncIn(Host& h, float dt, double now) {
   const float targetAngle = curAngle + da;  // keeps the body's angle continuous
   if (b->GetType() == b2_kinematicBody && std::hypot(dx, dy) <= kSweepDistance &&
       std::fabs(da) <= kSweepAngle && dt > 0) {
+    if (!h.sweeping) sweepingHosts.push_back(&h);
     h.sweeping = true;
     h.sweepTarget = target;
     h.sweepAngle = targetAngle;
@@ -318,9 +324,14 @@ void WorldImpl::Step(float dt) {
   world.Step(dt, velocityIterations, positionIterations);
   ++steps;
   writtenLastStep = 0;
-  for (Host* h : hosts) {
-    if (h->sweeping) FinishSweep(*h);
-    WriteBack(*h);
+  // Swept bodies are put in place in the order of the host list, as a walk of every host would.
+  std::sort(sweepingHosts.begin(), sweepingHosts.end(), [](const Host* a, const Host* b) { return a->index < b->index; });
+  for (Host* h : sweepingHosts) FinishSweep(*h);
+  sweepingHosts.clear();
+  // Only awake bodies moved: the walk reads their bodies side by side and nothing else.
+  for (std::size_t i = 0; i < hostBodies.size(); ++i) {
+    const b2Body* b = hostBodies[i];
+    if (b && b->IsAwake() && b->GetType() != b2_staticBody) WriteBack(*hosts[i]);
   }
   stepping = false;
   while (!deferred.empty()) {
