@@ -221,6 +221,9 @@ TEST_F(SoundScenario, AWindowedRunPlaysOnTheMixer) {
     BuildScene();
     for (int i = 0; i < 5; ++i) engine.RunFrame(false);
     platform::Audio& audio = engine.GetAudio();
+    // The device opens in the background so as not to hold up the first frame; on a busy
+    // machine five instant frames can come before it, so wait for it here.
+    audio.Poll(/*wait=*/true);
     EXPECT_TRUE(audio.HasDevice());
     const auto sources = audio.Sources();
     const auto music = std::find_if(sources.begin(), sources.end(),
