@@ -27,7 +27,7 @@ struct WorldImpl;
 // A Box2D body and the scene object it belongs to: a rigid body's, or an obstacle's own
 // static body. It watches its object's placement, so that a step syncs only the bodies whose
 // objects the game moved (or that are new) instead of comparing every one.
-struct Host : TransformWatch {
+struct Host final : TransformWatch {
   // What every step reads of every host comes first, in one cache line with the vtable.
   b2Body* body = nullptr;
   RigidBody* rigid = nullptr;        // null for an obstacle
