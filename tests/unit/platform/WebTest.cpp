@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,7 +22,12 @@ namespace {
 std::string PngBytes(int w, int h) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
   auto t = platform::Texture::FromRgba(w, h, rgba.data());
-  const std::string path = (std::filesystem::temp_directory_path() / "fiftyup-webtest.png").string();
+  // A name of this process's own: the web tests run side by side in separate processes, and
+  // with one shared name one test could read the picture another was writing.
+  static int made = 0;
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("fiftyup-webtest-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".png"))
+                               .string();
   t->SavePng(path);
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
