@@ -62,9 +62,7 @@ constexpr double kMostInPatches = 0.005;  // of the frame
 class HiddenParts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(HiddenParts, LeftOutTheFrameIsTheSameAsDrawnWhole) {
-  const tour::Stop* stop = nullptr;
-  for (const tour::Stop& s : tour::Stops())
-    if (s.name == GetParam()) stop = &s;
+  const tour::Stop* stop = tour::FindStop(GetParam());
   ASSERT_NE(stop, nullptr);
   for (const tour::Size& size : tour::Sizes()) {
     SCOPED_TRACE(size.name);
@@ -100,17 +98,7 @@ TEST_P(HiddenParts, LeftOutTheFrameIsTheSameAsDrawnWhole) {
   }
 }
 
-std::vector<std::string> StopNames() {
-  std::vector<std::string> names;
-  for (const tour::Stop& s : tour::Stops()) names.push_back(s.name);
-  return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tour, HiddenParts, ::testing::ValuesIn(StopNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n;
-                           for (char c : info.param) n += c == '-' ? '_' : c;
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tour, HiddenParts, ::testing::ValuesIn(tour::StopNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return tour::TestName(info.param); });
 
 }  // namespace

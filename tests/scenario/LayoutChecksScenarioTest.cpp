@@ -16,9 +16,7 @@ namespace {
 class LayoutChecks : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LayoutChecks, EveryMomentAtEverySizeIsLaidOutForAChild) {
-  const tour::Stop* stop = nullptr;
-  for (const tour::Stop& s : tour::Stops())
-    if (s.name == GetParam()) stop = &s;
+  const tour::Stop* stop = tour::FindStop(GetParam());
   ASSERT_NE(stop, nullptr);
   for (const tour::Size& size : tour::Sizes()) {
     SCOPED_TRACE(size.name);
@@ -35,17 +33,7 @@ TEST_P(LayoutChecks, EveryMomentAtEverySizeIsLaidOutForAChild) {
   }
 }
 
-std::vector<std::string> StopNames() {
-  std::vector<std::string> names;
-  for (const tour::Stop& s : tour::Stops()) names.push_back(s.name);
-  return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tour, LayoutChecks, ::testing::ValuesIn(StopNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n;
-                           for (char c : info.param) n += c == '-' ? '_' : c;
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tour, LayoutChecks, ::testing::ValuesIn(tour::StopNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return tour::TestName(info.param); });
 
 }  // namespace

@@ -375,4 +375,22 @@ const std::vector<Stop>& Stops() {
   return stops;
 }
 
+const Stop* FindStop(const std::string& name) {
+  for (const Stop& s : Stops())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+std::vector<std::string> StopNames() {
+  std::vector<std::string> names;
+  for (const Stop& s : Stops()) names.push_back(s.name);
+  return names;
+}
+
+std::string TestName(const std::string& stopName) {
+  std::string n;
+  for (char c : stopName) n += c == '-' ? '_' : c;
+  return n;
+}
+
 }  // namespace tour

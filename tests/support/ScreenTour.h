@@ -35,5 +35,11 @@ struct Stop {
   std::vector<Moment> moments;
 };
 const std::vector<Stop>& Stops();
+// The stop of that name, or null.
+const Stop* FindStop(const std::string& name);
+// The stops' names, for tests that take one stop each as their parameter.
+std::vector<std::string> StopNames();
+// A stop's name as a test name ("main-menu" -> "main_menu").
+std::string TestName(const std::string& stopName);
 
 }  // namespace tour
