@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -405,6 +406,36 @@ TEST_F(PhysicsWorldTest, TriggersReportOverlapsWithoutStoppingAnything) {
   EXPECT_EQ(ballRec->others[0], "zone");
   EXPECT_EQ(ballRec->others[1], "floor");
   EXPECT_LT(Pos(ball).y, -15.0f) << "fell straight through the trigger";
+}
+
+// Landings step after step reach every listener of the floor, once each; a listener taken away
+// by an earlier one in the middle of a delivery hears nothing more, and a handler that steps the
+// world itself (delivering that step's events from inside a delivery) leaves the outer delivery
+// and the ones after it whole.
+TEST_F(PhysicsWorldTest, EveryListenerHearsEachLandingOnceUntilTakenAway) {
+  SceneObject* floor = Floor();
+  auto* first = floor->AddComponent<Recorder>();
+  auto* second = floor->AddComponent<Recorder>();
+  std::vector<std::string> heardFirst, heardSecond;
+  first->sink = &heardFirst;
+  second->sink = &heardSecond;
+  const std::vector<std::pair<std::string, Vec2>> boxes = {
+      {"b1", {-6, 1.5f}}, {"b2", {-2, 3}}, {"b3", {2, 5}}, {"b4", {6, 7}}};
+  for (const auto& [name, at] : boxes) DynBox(name, at, {1, 1});
+  int innerSteps = 0;
+  first->react = [&](const ContactEvent&) {
+    if (heardFirst.size() == 2) floor->RemoveComponent(second);
+    if (heardFirst.size() == 3) {
+      World().Step(0.02f);
+      ++innerSteps;
+    }
+  };
+  ASSERT_TRUE(FramesUntil([&] { return heardFirst.size() >= 4; }, 240));
+  Frames(60);
+  EXPECT_EQ(heardFirst, (std::vector<std::string>{"floor>b1", "floor>b2", "floor>b3", "floor>b4"}));
+  EXPECT_EQ(heardSecond, (std::vector<std::string>{"floor>b1"})) << "taken away while the second landing was told";
+  EXPECT_EQ(innerSteps, 1);
+  for (const auto& [name, at] : boxes) EXPECT_NEAR(Pos(Eng().Find(name)).y, 0.5f, 0.05f) << name;
 }
 
 TEST_F(PhysicsWorldTest, HandlersMayChangeTheWorldAndDestroyObjects) {
