@@ -288,6 +288,8 @@ void WorldImpl::WriteBack(Host& h) {
   const Mat4& m = o->WorldMatrix();
   const Frame2 f = WorldFrameOf(m);
   const float z = m.m[3][2];
+  // Read before the move, which does not change it: the world matrix is then made once, below.
+  const Quat q = o->WorldRotation();
   // The object follows its body here, which is no move of the game's to sync at the next step.
   const bool wasMoved = h.moved;
   h.moved = true;
@@ -296,7 +298,6 @@ void WorldImpl::WriteBack(Host& h) {
   // (a mirror) and lets a z-only rotation be set exactly.
   const float delta = WrapAngle(angle - f.angle);
   if (std::fabs(delta) > 0) {
-    const Quat& q = o->WorldRotation();
     if (q.IsAboutZOnly()) {
       const float zAngle = 2.0f * std::atan2(q.z, q.w) + delta;
       o->SetWorldRotation(Quat{0, 0, std::sin(zAngle * 0.5f), std::cos(zAngle * 0.5f)});
