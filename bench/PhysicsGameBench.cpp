@@ -13,8 +13,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -440,27 +440,34 @@ void BM_BareBox2D_StatesFalling(benchmark::State& state) {
 BENCHMARK(BM_BareBox2D_StatesFalling)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The engine's physics and its bare copy stepped in turn in one run, each timed on its own in
-// blocks of six frames (five steps), the one going first changing every block: both meet the
-// same machine (its load, its clock, the caches of the moment), so their ratio is what the
-// engine's step costs over Box2D's even where the two separate benchmarks above scatter.
-// engine_us and bare_us are per frame; ratio is engine over bare; the benchmark's own time is
-// the pair's.
-constexpr int kBlockFrames = 6;
+// blocks of 30 frames (25 steps), the one going first changing every block: both meet the same
+// machine (its load, its clock, the caches of the moment), so their ratio is what the engine's
+// step costs over Box2D's even where the two separate benchmarks above scatter. The blocks are
+// timed in the thread's CPU time, so that being put off the processor by other work counts for
+// neither; engine_us and bare_us are per frame, ratio is engine over bare; the benchmark's own
+// time is the pair's.
+constexpr int kBlockFrames = 30;
+static_assert(kFallingFrames % kBlockFrames == 0);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct PairClock {
   double engine = 0, bare = 0;  // seconds
   long long blocks = 0;
   template <class Engine, class Bare>
   void Block(Engine&& engineBlock, Bare&& bareBlock) {
-    using Clock = std::chrono::steady_clock;
     const bool engineFirst = (blocks++ & 1) == 0;
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     if (engineFirst) engineBlock(); else bareBlock();
-    const auto t1 = Clock::now();
+    const double t1 = ThreadSeconds();
     if (engineFirst) bareBlock(); else engineBlock();
-    const auto t2 = Clock::now();
-    (engineFirst ? engine : bare) += std::chrono::duration<double>(t1 - t0).count();
-    (engineFirst ? bare : engine) += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = ThreadSeconds();
+    (engineFirst ? engine : bare) += t1 - t0;
+    (engineFirst ? bare : engine) += t2 - t1;
   }
   void Report(benchmark::State& state, double frames) const {
     state.counters["engine_us"] = engine / frames * 1e6;
