@@ -127,7 +127,7 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
     if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
     Texture::Impl* impl = p->GetImpl();
     SDL_Surface* s = impl->Pixels();
-    if (!s || impl->alpha) continue;
+    if (!s || !impl->alpha.empty()) continue;
     const Box k = KeptBox(s);
     SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
     if (!cell) continue;

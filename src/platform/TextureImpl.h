@@ -44,7 +44,9 @@ struct Texture::Impl {
   // the renderer: they are read from the file again when needed)
   SDL_Surface* surface = nullptr;
   std::string file;  // the PNG a picture was decoded from
-  std::shared_ptr<const std::vector<std::uint8_t>> alpha;  // a one-channel picture's bytes
+  // A one-channel picture's bytes: the pieces it is made of (one for a plain one), each placed
+  // in the picture; outside them it is clear.
+  std::vector<Texture::AlphaPiece> alpha;
   // Makes the RGBA pixels again once they were let go (an atlas, from its pictures' files).
   std::function<SDL_Surface*()> remake;
   // A picture kept in parts (an atlas): the whole never exists in memory, the renderer's copy
