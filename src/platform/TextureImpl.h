@@ -54,6 +54,9 @@ struct Texture::Impl {
   // make them again.
   std::vector<PicturePart> parts;
   int partsWidth = 0, partsHeight = 0;
+  // Parts went as their rows reached the renderer during an upload: the rest make only the
+  // rows still to come, and anything else makes the picture again with `remake`.
+  bool partsTrimmed = false;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1
@@ -67,7 +70,13 @@ struct Texture::Impl {
     if (surface) SDL_FreeSurface(surface);
     FreeParts();
   }
-  void FreeParts() { std::vector<PicturePart>().swap(parts); }
+  void FreeParts() {
+    std::vector<PicturePart>().swap(parts);
+    partsTrimmed = false;
+  }
+  void DropTrimmedParts() {
+    if (partsTrimmed) FreeParts();
+  }
 };
 
 struct TextureFactory {
