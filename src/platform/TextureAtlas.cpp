@@ -115,6 +115,23 @@ struct Source {
 
 }  // namespace
 
+void TextureAtlas::TakeCell(Texture& picture) {
+  Texture::Impl* impl = picture.GetImpl();
+  if (impl->cell || impl->alpha) return;
+  SDL_Surface* s = impl->Pixels();
+  if (!s) return;
+  const Box k = KeptBox(s);
+  SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!cell) return;
+  CopyWithEdge(s, k, cell, 1, 1);
+  impl->cell = Texture::Impl::Cell{k.x, k.y, k.w, k.h, PicturePart::FromSurface(cell, 0, 0)};
+  SDL_FreeSurface(cell);
+  if (!impl->file.empty()) {
+    SDL_FreeSurface(impl->surface);
+    impl->surface = nullptr;
+  }
+}
+
 std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Texture>>& pictures,
                                             const std::string& name) {
   // Each picture's cell (its kept part with the edge around it) is copied out at once and the
@@ -125,19 +142,12 @@ std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Te
   std::vector<Box> kept, cells;
   for (const auto& p : pictures) {
     if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
+    TakeCell(*p);
     Texture::Impl* impl = p->GetImpl();
-    SDL_Surface* s = impl->Pixels();
-    if (!s || impl->alpha) continue;
-    const Box k = KeptBox(s);
-    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!cell) continue;
-    CopyWithEdge(s, k, cell, 1, 1);
-    cellParts.push_back(PicturePart::FromSurface(cell, 0, 0));
-    SDL_FreeSurface(cell);
-    if (!impl->file.empty()) {
-      SDL_FreeSurface(impl->surface);
-      impl->surface = nullptr;
-    }
+    if (!impl->cell) continue;
+    const Box k{impl->cell->x, impl->cell->y, impl->cell->w, impl->cell->h};
+    cellParts.push_back(std::move(impl->cell->part));
+    impl->cell.reset();
     chosen.push_back(p);
     kept.push_back(k);
     cells.push_back({0, 0, k.w + 2, k.h + 2});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ struct Texture::Impl {
   // Parts went as their rows reached the renderer during an upload: the rest make only the
   // rows still to come, and anything else makes the picture again with `remake`.
   bool partsTrimmed = false;
+  // The cell an atlas takes of this picture, cut out ahead on the thread that decoded it
+  // (TextureAtlas::TakeCell): the kept box in the picture and the cell's pixels.
+  struct Cell {
+    int x = 0, y = 0, w = 0, h = 0;
+    PicturePart part;
+  };
+  std::optional<Cell> cell;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1

@@ -206,6 +206,75 @@ TEST_F(SharedAtlasTest, EachPartGoesOnceItsRowsAreOnTheRenderer) {
   }
 }
 
+// Made ahead, the atlas's pictures are decoded on a few workers that cut out each picture's cell
+// at once; the atlas is the same as one made on this thread, and no picture keeps its pixels
+// or its cell.
+TEST_F(SharedAtlasTest, AnAtlasMadeAheadIsTheSameAsOneMadeHere) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 11; ++i) {  // more pictures than decoders
+    const int w = 9 + 13 * i % 40, h = 7 + 29 * i % 50;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 1; y + 1 < h; ++y)  // a clear border, and a clear run on the left of each row
+      for (int x = 1 + y % 3; x + 1 < w; ++x)
+        std::fill_n(&rgba[(static_cast<std::size_t>(y) * w + x) * 4], 4, static_cast<std::uint8_t>(20 * i + x + y));
+    names.push_back("P" + std::to_string(i));
+    Texture::FromRgba(w, h, rgba.data())->SavePng((dir / "images" / (names.back() + ".png")).string());
+  }
+  platform::Resources ahead(dir.string()), here(dir.string());
+  const std::size_t decodes = Texture::DecodesOnThisThread();
+  ahead.PrefetchAtlas("Test", names);
+  auto made = ahead.ShareAtlas("Test", names);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Texture::DecodesOnThisThread(), decodes) << "decoded on the workers";
+  auto expected = here.ShareAtlas("Test", names);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(made->pictures.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Texture::Impl* impl = made->pictures[i]->GetImpl();
+    EXPECT_EQ(impl->surface, nullptr) << names[i];
+    EXPECT_FALSE(impl->cell) << names[i] << ": its cell went into the atlas";
+    const Texture::AtlasPlace* a = made->pictures[i]->Place();
+    const Texture::AtlasPlace* b = expected->pictures[i]->Place();
+    ASSERT_TRUE(a && b) << names[i];
+    EXPECT_EQ((std::array{a->keptX, a->keptY, a->keptWidth, a->keptHeight, a->atlasX, a->atlasY}),
+              (std::array{b->keptX, b->keptY, b->keptWidth, b->keptHeight, b->atlasX, b->atlasY}))
+        << names[i];
+  }
+  const int w = made->atlas->Width(), h = made->atlas->Height();
+  ASSERT_EQ(w, expected->atlas->Width());
+  ASSERT_EQ(h, expected->atlas->Height());
+  int off = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) off += made->atlas->PixelRgba(x, y) != expected->atlas->PixelRgba(x, y);
+  EXPECT_EQ(off, 0);
+}
+
+// A cell cut out ahead of a picture made in memory: the picture keeps its pixels (nothing
+// could give them again), and its atlas is the one packed from the pixels.
+TEST(TextureAtlasPack, ACellCutOutAheadPacksAsThePixelsWould) {
+  std::vector<std::uint8_t> rgba(24 * 16 * 4, 0);
+  for (std::size_t i = 4 * 24 * 4; i < rgba.size() - 3 * 24 * 4; ++i) rgba[i] = static_cast<std::uint8_t>(i * 5 % 253);
+  auto first = Texture::FromRgba(24, 16, rgba.data(), "First");
+  auto second = Texture::FromRgba(10, 12, rgba.data(), "Second");
+  auto aheadFirst = Texture::FromRgba(24, 16, rgba.data(), "First");
+  auto aheadSecond = Texture::FromRgba(10, 12, rgba.data(), "Second");
+  platform::TextureAtlas::TakeCell(*aheadFirst);
+  ASSERT_TRUE(aheadFirst->GetImpl()->cell);
+  EXPECT_NE(aheadFirst->GetImpl()->surface, nullptr) << "no file to read it again from";
+  auto atlas = platform::TextureAtlas::Pack({first, second}, "Test");
+  auto ahead = platform::TextureAtlas::Pack({aheadFirst, aheadSecond}, "Test");
+  ASSERT_TRUE(atlas && ahead);
+  EXPECT_FALSE(aheadFirst->GetImpl()->cell);
+  ASSERT_EQ(ahead->Width(), atlas->Width());
+  ASSERT_EQ(ahead->Height(), atlas->Height());
+  int off = 0;
+  for (int y = 0; y < atlas->Height(); ++y)
+    for (int x = 0; x < atlas->Width(); ++x) off += ahead->PixelRgba(x, y) != atlas->PixelRgba(x, y);
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(aheadFirst->Place()->keptY, first->Place()->keptY);
+  EXPECT_EQ(aheadFirst->Place()->keptHeight, first->Place()->keptHeight);
+}
+
 TEST(TextureAtlasPack, OnlyPicturesWithColourPixelsAreTakenAndNothingOverlaps) {
   std::vector<std::shared_ptr<Texture>> pictures;
   for (int i = 0; i < 12; ++i) {
