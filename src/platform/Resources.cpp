@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -18,6 +20,9 @@ namespace platform {
 namespace {
 // The picture every run shows first: a folder without it holds no usable assets.
 constexpr const char* kMarkerPicture = "QuenSplash.png";
+// Threads that decode an atlas's pictures ahead: enough to have it ready within the splash,
+// few enough that the decoded pictures waiting for their cells stay few.
+constexpr std::size_t kAtlasDecoders = 4;
 }  // namespace
 
 Resources::Resources(std::string assetDirectory) : assetDir_(std::move(assetDirectory)) {}
@@ -149,17 +154,25 @@ void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<st
     paths.push_back(ImagePath(name));
   }
   pendingAtlases_[atlasName] = {names, std::async(std::launch::async, [atlasName, names, paths, everyPage] {
-    std::vector<std::future<std::shared_ptr<Texture>>> decodes;
-    for (const std::string& path : paths)
-      decodes.push_back(std::async(std::launch::async, [path] {
-        auto tex = Texture::LoadPng(path);
-        SDL_TLSCleanup();  // as in Prefetch
-        return tex;
-      }));
+    // A few decoders take the pictures in turn, and each cuts out a picture's cell as soon as
+    // it is decoded, so that only a few pictures are ever whole in memory at once.
+    std::vector<std::shared_ptr<Texture>> decoded(paths.size());
+    std::atomic<std::size_t> next{0};
+    auto decode = [&] {
+      for (std::size_t i; (i = next++) < paths.size();) {
+        auto tex = Texture::LoadPng(paths[i]);
+        if (tex) TextureAtlas::TakeCell(*tex);
+        decoded[i] = std::move(tex);
+      }
+      SDL_TLSCleanup();  // as in Prefetch
+    };
+    std::vector<std::thread> decoders;
+    for (std::size_t d = 0; d < std::min(kAtlasDecoders, paths.size()); ++d) decoders.emplace_back(decode);
+    for (std::thread& d : decoders) d.join();
     auto shared = std::make_shared<SharedAtlas>();
     shared->names = names;
-    for (std::size_t i = 0; i < decodes.size(); ++i) {
-      auto tex = decodes[i].get();
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+      auto tex = std::move(decoded[i]);
       if (!tex) continue;
       tex->SetName(names[i]);
       shared->pictures.push_back(std::move(tex));

@@ -49,6 +49,8 @@ class Resources {
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }
+  // Whether a picture is being decoded or was decoded ahead and is not yet asked for.
+  bool Prefetched(const std::string& name) const { return pendingTextures_.count(name) > 0; }
   void Clear();
 
   // A font by resource name from assets/fonts/NAME.ttf, rasterised on first use and kept

@@ -76,28 +76,40 @@ NextRow PartRows(const std::vector<PicturePart>& parts, int width) {
 }  // namespace
 
 PicturePart PicturePart::FromSurface(const SDL_Surface* s, int x, int y) {
+  // Pixels repeated this many times or more go in one span; fewer stay among the pixels as they are.
+  constexpr int kMinRepeat = 3;
   PicturePart part;
   part.x = x;
   part.y = y;
   part.rows.resize(static_cast<std::size_t>(s->h));
-  auto row = [s](int r) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                  static_cast<std::size_t>(r) * s->pitch);
-  };
-  std::size_t bytes = 0;
   for (int r = 0; r < s->h; ++r) {
-    const std::uint32_t* px = row(r);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                            static_cast<std::size_t>(r) * s->pitch);
     int first = 0, last = s->w - 1;
     while (first <= last && px[first] == 0) ++first;
     while (last >= first && px[last] == 0) --last;
-    part.rows[static_cast<std::size_t>(r)] = {first, last - first + 1, bytes};
-    bytes += static_cast<std::size_t>(last - first + 1) * 4;
+    part.rows[static_cast<std::size_t>(r)] = {first, last - first + 1, part.spans.size()};
+    std::size_t literal = 0;  // where the span of pixels as they are now being added starts; 0: none
+    for (int i = first; i <= last;) {
+      int same = 1;
+      while (i + same <= last && px[i + same] == px[i]) ++same;
+      if (same >= kMinRepeat) {
+        part.spans.push_back(kRepeat | static_cast<std::uint32_t>(same));
+        part.spans.push_back(px[i]);
+        literal = 0;
+        i += same;
+        continue;
+      }
+      if (literal == 0) {
+        literal = part.spans.size() + 1;
+        part.spans.push_back(0);
+      }
+      for (int k = 0; k < same; ++k) part.spans.push_back(px[i + k]);
+      part.spans[literal - 1] += static_cast<std::uint32_t>(same);
+      i += same;
+    }
   }
-  part.rgba.resize(bytes);  // exactly: the runs are copied in without growing
-  for (int r = 0; r < s->h; ++r) {
-    const Run& run = part.rows[static_cast<std::size_t>(r)];
-    if (run.count > 0) std::memcpy(&part.rgba[run.at], row(r) + run.from, static_cast<std::size_t>(run.count) * 4);
-  }
+  part.spans.shrink_to_fit();
   return part;
 }
 
@@ -108,9 +120,21 @@ void ComposeRows(const std::vector<PicturePart>& parts, int width, int y, int ro
     const int from = std::max(y, p.y), to = std::min(y + rows, p.y + static_cast<int>(p.rows.size()));
     for (int r = from; r < to; ++r) {
       const PicturePart::Run& run = p.rows[static_cast<std::size_t>(r - p.y)];
-      if (run.count > 0)
-        std::memcpy(out + (r - y) * pitch + static_cast<std::size_t>(p.x + run.from) * 4, &p.rgba[run.at],
-                    static_cast<std::size_t>(run.count) * 4);
+      std::uint8_t* o = out + (r - y) * pitch + static_cast<std::size_t>(p.x + run.from) * 4;
+      const std::uint32_t* span = p.spans.data() + run.at;
+      for (int left = run.count; left > 0;) {
+        const std::uint32_t head = *span++;
+        const int n = static_cast<int>(head & ~PicturePart::kRepeat);
+        if (head & PicturePart::kRepeat) {
+          for (int k = 0; k < n; ++k, o += 4) std::memcpy(o, span, 4);
+          ++span;
+        } else {
+          std::memcpy(o, span, static_cast<std::size_t>(n) * 4);
+          o += static_cast<std::size_t>(n) * 4;
+          span += n;
+        }
+        left -= n;
+      }
     }
   }
 }

@@ -227,19 +227,12 @@ std::vector<std::shared_ptr<Texture>> PackInto(const std::vector<std::shared_ptr
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const auto& p = pictures[i];
     if (!p || std::any_of(cells.begin(), cells.end(), [&](const Cell& c) { return c.picture == p; })) continue;
+    TextureAtlas::TakeCell(*p);
     Texture::Impl* impl = p->GetImpl();
-    SDL_Surface* s = impl->Pixels();
-    if (!s || !impl->alpha.empty()) continue;
-    const Box k = KeptBox(s);
-    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!cell) continue;
-    CopyWithEdge(s, k, cell, 1, 1);
-    cells.push_back({p, k, PicturePart::FromSurface(cell, 0, 0), k.w + 2, k.h + 2, i < everyPage});
-    SDL_FreeSurface(cell);
-    if (!impl->file.empty()) {
-      SDL_FreeSurface(impl->surface);
-      impl->surface = nullptr;
-    }
+    if (!impl->cell) continue;
+    const Box k{impl->cell->x, impl->cell->y, impl->cell->w, impl->cell->h};
+    cells.push_back({p, k, std::move(impl->cell->part), k.w + 2, k.h + 2, i < everyPage});
+    impl->cell.reset();
   }
   std::vector<Cell*> shared, others;
   for (Cell& c : cells) (c.everyPage ? shared : others).push_back(&c);
@@ -283,6 +276,23 @@ std::vector<std::shared_ptr<Texture>> PackInto(const std::vector<std::shared_ptr
 }
 
 }  // namespace
+
+void TextureAtlas::TakeCell(Texture& picture) {
+  Texture::Impl* impl = picture.GetImpl();
+  if (impl->cell || !impl->alpha.empty()) return;
+  SDL_Surface* s = impl->Pixels();
+  if (!s) return;
+  const Box k = KeptBox(s);
+  SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, k.w + 2, k.h + 2, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!cell) return;
+  CopyWithEdge(s, k, cell, 1, 1);
+  impl->cell = Texture::Impl::Cell{k.x, k.y, k.w, k.h, PicturePart::FromSurface(cell, 0, 0)};
+  SDL_FreeSurface(cell);
+  if (!impl->file.empty()) {
+    SDL_FreeSurface(impl->surface);
+    impl->surface = nullptr;
+  }
+}
 
 std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Texture>>& pictures,
                                             const std::string& name) {

@@ -52,6 +52,11 @@ class TextureAtlas {
   static std::vector<std::shared_ptr<Texture>> PackPages(const std::vector<std::shared_ptr<Texture>>& pictures,
                                                          const std::string& name, std::size_t everyPage,
                                                          long long maxPagePixels = kMaxPagePixels);
+
+  // Cuts out now the part of a picture that Pack takes, and lets the picture's pixels go when
+  // its file can give them again, so that pictures decoded one after another for an atlas do
+  // not wait whole for the last of them. Pack uses the cell instead of the pixels.
+  static void TakeCell(Texture& picture);
 };
 
 }  // namespace platform

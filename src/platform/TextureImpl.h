@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,14 +24,17 @@ inline std::set<SDL_Renderer*>& LiveRenderers() {
 // One part of a picture kept in parts (an atlas's cells): where its top-left pixel lies in the
 // picture and, row by row, only the run from its first pixel that is not clear to its last
 // (a state's outline leaves much of its box clear). Outside the runs the picture is clear.
+// A run is held in spans: a word with kRepeat set and a pixel, that pixel repeated (a state's
+// flat colour), or a word without it and that many pixels as they are.
 struct PicturePart {
   struct Run {
     int from = 0, count = 0;  // pixels from the part's left edge
-    std::size_t at = 0;       // where the run's bytes start in rgba
+    std::size_t at = 0;       // where the run's spans start in spans
   };
+  static constexpr std::uint32_t kRepeat = 0x80000000u;
   int x = 0, y = 0;
   std::vector<Run> rows;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint32_t> spans;  // pixels as RGBA bytes in a word
   // The part holding an RGBA surface's pixels, placed at (x, y).
   static PicturePart FromSurface(const SDL_Surface* s, int x, int y);
 };
@@ -57,6 +61,13 @@ struct Texture::Impl {
   // Parts went as their rows reached the renderer during an upload: the rest make only the
   // rows still to come, and anything else makes the picture again with `remake`.
   bool partsTrimmed = false;
+  // The cell an atlas takes of this picture, cut out ahead on the thread that decoded it
+  // (TextureAtlas::TakeCell): the kept box in the picture and the cell's pixels.
+  struct Cell {
+    int x = 0, y = 0, w = 0, h = 0;
+    PicturePart part;
+  };
+  std::optional<Cell> cell;
   SDL_Texture* gpu = nullptr;       // made by the renderer on first draw
   SDL_Renderer* gpuOwner = nullptr;
   // Rows of `gpu` filled so far while it is uploaded ahead of its first draw (UploadRows); -1

@@ -33,10 +33,13 @@ std::string QuenSplash::Command(const std::string& pCommand, const std::string& 
   if (pCommand != "TargetCompleted") return "";
   if (pParam1 == "StarFall") {
     if (TavPhysics* physics = mcPhysics) physics->StarFall(0.75f, true, 3);
-    // Once the splash is up, the fonts, the menu's fixed pictures and the states' atlas are
-    // made ready off the main thread, so that the menu's first frame does not build them.
+    // Once the splash is up, the fonts, the next screen's fixed pictures and the states' atlas are
+    // made ready off the main thread, so that the next screen's first frame does not build them.
+    // The first pictures the splash did not take (the variant for another screen size) are
+    // let go rather than held decoded for the whole run.
+    platform::Engine::Get().GetResources().DropPrefetched(FirstPictures());
     TavText::PrefetchFonts();
-    platform::Engine::Get().GetResources().Prefetch(ScreenPictures("Main Menu"));
+    PrefetchScreenPictures(Main::ScreenAfterSplash());
     ::State::PrefetchAtlas(Parent);
   } else if (pParam1 == "NextScreen") {
     if (TavObject* p = Parent) p->Command("NewScreen", Main::ScreenAfterSplash(), "", "", "");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Texture.h"
 #include "shell/Main.h"
 #include "shell/ScreenPictures.h"
@@ -47,6 +48,30 @@ TEST(DecodeAhead, TheMenuAfterTheSplashAndItsAtlasAreDecodedOffTheMainThread) {
     EXPECT_EQ(Decodes() - before, 0u) << size;
     ASSERT_NE(game.Driver()->oStateAtlas, nullptr) << size;
     EXPECT_EQ(game.Driver()->oStateAtlas->pictures.size(), 51u) << size << ": the 50 states and the faces";
+  }
+}
+
+// During the splash, what is decoded ahead is what the screen after it shows: the splash's own
+// picture for another screen size is let go, and a start screen other than the menu does not
+// leave the menu's pictures decoded for the whole run. The next screen still opens without a
+// decode on the main thread.
+TEST(DecodeAhead, TheSplashHoldsDecodedOnlyWhatTheNextScreenShows) {
+  for (const char* next : {"Main Menu", "My States"}) {
+    SCOPED_TRACE(next);
+    GameHarness game(HarnessOptions::Sized(768, 1024, next));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Driver() && game.Driver()->CurrentScreenName == "Quen Splash"; }, 10));
+    Player(game);  // all 50 states: My States shows no locked bonus games
+    game.Step(30);  // past the stars' fall, when the splash asks for the next screen's pictures
+    const platform::Resources& res = platform::Engine::Get().GetResources();
+    EXPECT_FALSE(res.Prefetched("QuenSplashLowRes")) << "the splash shows QuenSplash at this size";
+    for (const std::string& name : ScreenPictures(next)) EXPECT_TRUE(res.Prefetched(name)) << name;
+    if (std::string(next) != "Main Menu") {
+      for (const std::string& name : ScreenPictures("Main Menu")) EXPECT_FALSE(res.Prefetched(name)) << name;
+    }
+    const std::size_t before = Decodes();
+    ASSERT_TRUE(game.StepUntil([&] { return game.Driver()->CurrentScreenName == next; }, 400));
+    game.Step(120);
+    EXPECT_EQ(Decodes() - before, 0u);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -98,7 +99,7 @@ TEST_F(SharedAtlasTest, PicturesAreHeldOnceInTheAtlasPartsUntilItIsOnTheRenderer
   // The parts hold the pictures' cells without their clear runs.
   std::size_t held = 0, cells = 0;
   for (const auto& part : atlas->parts) {
-    held += part.rgba.size();
+    held += part.spans.size() * 4;
     int width = 0;  // the cell's: its widest row reaches its right edge
     for (const auto& run : part.rows) width = std::max(width, run.from + run.count);
     cells += part.rows.size() * static_cast<std::size_t>(width) * 4;
@@ -204,6 +205,120 @@ TEST_F(SharedAtlasTest, EachPartGoesOnceItsRowsAreOnTheRenderer) {
     platform::LiveRenderers().erase(r);
     SDL_FreeSurface(target);
   }
+}
+
+// Made ahead, the atlas's pictures are decoded on a few workers that cut out each picture's cell
+// at once; the atlas is the same as one made on this thread, and no picture keeps its pixels
+// or its cell.
+TEST_F(SharedAtlasTest, AnAtlasMadeAheadIsTheSameAsOneMadeHere) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 11; ++i) {  // more pictures than decoders
+    const int w = 9 + 13 * i % 40, h = 7 + 29 * i % 50;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 1; y + 1 < h; ++y)  // a clear border, and a clear run on the left of each row
+      for (int x = 1 + y % 3; x + 1 < w; ++x)
+        std::fill_n(&rgba[(static_cast<std::size_t>(y) * w + x) * 4], 4, static_cast<std::uint8_t>(20 * i + x + y));
+    names.push_back("P" + std::to_string(i));
+    Texture::FromRgba(w, h, rgba.data())->SavePng((dir / "images" / (names.back() + ".png")).string());
+  }
+  platform::Resources ahead(dir.string()), here(dir.string());
+  const std::size_t decodes = Texture::DecodesOnThisThread();
+  ahead.PrefetchAtlas("Test", names);
+  auto made = ahead.ShareAtlas("Test", names);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Texture::DecodesOnThisThread(), decodes) << "decoded on the workers";
+  auto expected = here.ShareAtlas("Test", names);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(made->pictures.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Texture::Impl* impl = made->pictures[i]->GetImpl();
+    EXPECT_EQ(impl->surface, nullptr) << names[i];
+    EXPECT_FALSE(impl->cell) << names[i] << ": its cell went into the atlas";
+    const Texture::AtlasPlace* a = made->pictures[i]->Place();
+    const Texture::AtlasPlace* b = expected->pictures[i]->Place();
+    ASSERT_TRUE(a && b) << names[i];
+    EXPECT_EQ((std::array{a->keptX, a->keptY, a->keptWidth, a->keptHeight, a->atlasX, a->atlasY}),
+              (std::array{b->keptX, b->keptY, b->keptWidth, b->keptHeight, b->atlasX, b->atlasY}))
+        << names[i];
+  }
+  const int w = made->atlas->Width(), h = made->atlas->Height();
+  ASSERT_EQ(w, expected->atlas->Width());
+  ASSERT_EQ(h, expected->atlas->Height());
+  int off = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) off += made->atlas->PixelRgba(x, y) != expected->atlas->PixelRgba(x, y);
+  EXPECT_EQ(off, 0);
+}
+
+// A cell cut out ahead of a picture made in memory: the picture keeps its pixels (nothing
+// could give them again), and its atlas is the one packed from the pixels.
+TEST(TextureAtlasPack, ACellCutOutAheadPacksAsThePixelsWould) {
+  std::vector<std::uint8_t> rgba(24 * 16 * 4, 0);
+  for (std::size_t i = 4 * 24 * 4; i < rgba.size() - 3 * 24 * 4; ++i) rgba[i] = static_cast<std::uint8_t>(i * 5 % 253);
+  auto first = Texture::FromRgba(24, 16, rgba.data(), "First");
+  auto second = Texture::FromRgba(10, 12, rgba.data(), "Second");
+  auto aheadFirst = Texture::FromRgba(24, 16, rgba.data(), "First");
+  auto aheadSecond = Texture::FromRgba(10, 12, rgba.data(), "Second");
+  platform::TextureAtlas::TakeCell(*aheadFirst);
+  ASSERT_TRUE(aheadFirst->GetImpl()->cell);
+  EXPECT_NE(aheadFirst->GetImpl()->surface, nullptr) << "no file to read it again from";
+  auto atlas = platform::TextureAtlas::Pack({first, second}, "Test");
+  auto ahead = platform::TextureAtlas::Pack({aheadFirst, aheadSecond}, "Test");
+  ASSERT_TRUE(atlas && ahead);
+  EXPECT_FALSE(aheadFirst->GetImpl()->cell);
+  ASSERT_EQ(ahead->Width(), atlas->Width());
+  ASSERT_EQ(ahead->Height(), atlas->Height());
+  int off = 0;
+  for (int y = 0; y < atlas->Height(); ++y)
+    for (int x = 0; x < atlas->Width(); ++x) off += ahead->PixelRgba(x, y) != atlas->PixelRgba(x, y);
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(aheadFirst->Place()->keptY, first->Place()->keptY);
+  EXPECT_EQ(aheadFirst->Place()->keptHeight, first->Place()->keptHeight);
+}
+
+// A part holds a flat colour as one span and other pixels as they are, and gives back every
+// row as it was: clear rows, rows clear at both ends, repeats of one to many pixels, noise.
+TEST(PicturePart, RowsComeBackAsTheyWereAndAFlatColourTakesOneSpan) {
+  constexpr int kW = 40, kH = 7;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  std::mt19937 noise(7);
+  auto px = [&](int x, int y) -> std::uint32_t& {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint32_t v = 0;
+      switch (y) {
+        case 0: v = 0; break;                                                   // clear
+        case 1: v = x >= 5 && x < 30 ? 0xFF3366CCu : 0; break;                 // one flat colour
+        case 2: v = static_cast<std::uint32_t>(noise()) | 1; break;            // no two alike
+        case 3: v = 0xFF000000u + static_cast<std::uint32_t>(x / (1 + x % 4)); break;  // short and long repeats
+        case 4: v = x % 3 ? 0x80808080u : 0; break;                             // clear pixels inside
+        case 5: v = x < 2 || x > 36 ? 0x11223344u : 0x55667788u; break;        // repeats at both ends
+        default: v = x == kW - 1 ? 0xFFFFFFFFu : 0; break;                      // one pixel at the edge
+      }
+      px(x, y) = v;
+    }
+  const platform::PicturePart part = platform::PicturePart::FromSurface(s, 3, 2);
+  EXPECT_EQ(part.rows[0].count, 0);
+  EXPECT_EQ((std::array{part.rows[1].from, part.rows[1].count}), (std::array{5, 25}));
+  EXPECT_EQ(part.rows[2].at - part.rows[1].at, 2u) << "a flat colour is one span";
+  EXPECT_LE(part.rows[3].at - part.rows[2].at, static_cast<std::size_t>(kW) + 1) << "noise: its pixels and one word";
+  // Put back at (3, 2) in a wider picture, every row is as it was.
+  constexpr int kWide = kW + 6;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(kWide) * 4 * (kH + 3));
+  platform::ComposeRows({part}, kWide, 0, kH + 3, rows.data());
+  int off = 0;
+  for (int y = 0; y < kH + 3; ++y)
+    for (int x = 0; x < kWide; ++x) {
+      std::uint32_t got;
+      std::memcpy(&got, &rows[(static_cast<std::size_t>(y) * kWide + x) * 4], 4);
+      const bool inside = x >= 3 && x < 3 + kW && y >= 2 && y < 2 + kH;
+      off += got != (inside ? px(x - 3, y - 2) : 0u);
+    }
+  EXPECT_EQ(off, 0);
+  SDL_FreeSurface(s);
 }
 
 TEST(TextureAtlasPack, OnlyPicturesWithColourPixelsAreTakenAndNothingOverlaps) {
