@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS  // the default callbacks would be unused statics here
 #include <vorbis/vorbisfile.h>
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include "platform/AudioInternal.h"
 #include "platform/AudioSource.h"
@@ -61,6 +63,51 @@ std::optional<double> WavLength(const std::string& path) {
   return length / bytesPerSecond;
 }
 
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+}  // namespace
+
+namespace audio {
+const MixerLibrary& Mixer() {
+  static const MixerLibrary lib = [] {
+    MixerLibrary m;
+    void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      m.error = why ? why : kMixerLibrary;
+      return m;
+    }
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      if (!fn && all) m.error = std::string(kMixerLibrary) + " lacks " + name;
+      all = all && fn;
+    };
+    find(m.Init, "Mix_Init");
+    find(m.OpenAudio, "Mix_OpenAudio");
+    find(m.CloseAudio, "Mix_CloseAudio");
+    find(m.QuerySpec, "Mix_QuerySpec");
+    find(m.AllocateChannels, "Mix_AllocateChannels");
+    find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(m.FreeChunk, "Mix_FreeChunk");
+    find(m.MasterVolume, "Mix_MasterVolume");
+    find(m.Volume, "Mix_Volume");
+    find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(m.HaltChannel, "Mix_HaltChannel");
+    find(m.Playing, "Mix_Playing");
+    find(m.Pause, "Mix_Pause");
+    find(m.Resume, "Mix_Resume");
+    find(m.RegisterEffect, "Mix_RegisterEffect");
+    m.loaded = all;
+    return m;
+  }();
+  return lib;
+}
+}  // namespace audio
+
+namespace {
+
 // Opens the mixer on the default device, else on the dummy driver (SDL never picks it by
 // itself). Touches nothing but SDL's audio, so it may run on a thread of its own.
 audio::OpenResult OpenMixer() {
@@ -70,14 +117,19 @@ audio::OpenResult OpenMixer() {
       error = SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixBufferFrames) != 0) {
+    if (audio::Mixer().OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixBufferFrames) != 0) {
       error = Mix_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
     return true;
   };
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+  const audio::MixerLibrary& mixer = audio::Mixer();
+  if (!mixer.loaded) {
+    result.log.push_back("Audio: no mixer (" + mixer.error + "), playing silently");
+    return result;
+  }
+  if ((mixer.Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     result.log.push_back(std::string("Audio: no Ogg Vorbis decoder: ") + Mix_GetError());
   std::string error;
   if (!tryOpen(error)) {
@@ -102,12 +154,12 @@ void AdoptMixer(audio::OutputImpl& o, const audio::OpenResult& result) {
   if (!result.driver) return;
   ChannelPool& pool = Pool();
   if (pool.users++ == 0) {
-    pool.count = Mix_AllocateChannels(kFirstChannelCount);
+    pool.count = audio::Mixer().AllocateChannels(kFirstChannelCount);
     pool.free.clear();
     for (int c = pool.count - 1; c >= 0; --c) pool.free.push_back(c);
   }
   o.silenceBytes.assign(kSilenceBytes, 0);
-  o.silence = Mix_QuickLoad_RAW(o.silenceBytes.data(), static_cast<Uint32>(o.silenceBytes.size()));
+  o.silence = audio::Mixer().QuickLoad_RAW(o.silenceBytes.data(), static_cast<Uint32>(o.silenceBytes.size()));
   o.device = true;
   o.driver = *result.driver;
 }
@@ -132,7 +184,7 @@ AudioClip::AudioClip(std::string name, double length, std::unique_ptr<audio::Cli
 
 AudioClip::~AudioClip() {
   // Freeing a chunk halts the channels that play it.
-  if (data_ && data_->chunk) Mix_FreeChunk(data_->chunk);
+  if (data_ && data_->chunk) audio::Mixer().FreeChunk(data_->chunk);
 }
 
 bool AudioClip::Streamed() const { return data_ && data_->streamed; }
@@ -160,7 +212,9 @@ std::unique_ptr<Stream> Stream::Open(const std::string& path, bool loop) {
   const vorbis_info* info = ov_info(s->file_, -1);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!info || info->channels < 1 || info->rate < 1 || Mix_QuerySpec(&freq, &format, &channels) == 0) return nullptr;
+  if (!info || info->channels < 1 || info->rate < 1 || !audio::Mixer().loaded ||
+      audio::Mixer().QuerySpec(&freq, &format, &channels) == 0)
+    return nullptr;
   s->convert_ = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
                                    format, static_cast<Uint8>(channels), freq);
   if (!s->convert_) return nullptr;
@@ -211,7 +265,7 @@ void Stream::Effect(int, void* buffer, int bytes, void* self) {
 }
 
 Mix_Chunk* OutputImpl::Chunk(ClipData& data) {
-  if (!data.chunk && device && !data.streamed) data.chunk = Mix_LoadWAV(data.path.c_str());
+  if (!data.chunk && device && !data.streamed) data.chunk = audio::Mixer().LoadWAV_RW(SDL_RWFromFile(data.path.c_str(), "rb"), 1);
   return data.chunk;
 }
 
@@ -226,15 +280,15 @@ void OutputImpl::FinishOpening(bool wait) {
   // that began then is over or nearly so.
   for (AudioSource* s : sources) s->ContinueOnDevice();
   // A mute or pause asked for while the device was still opening holds on the device too.
-  if (muted) Mix_MasterVolume(0);
-  if (paused) Mix_Pause(-1);
+  if (muted) audio::Mixer().MasterVolume(0);
+  if (paused) audio::Mixer().Pause(-1);
 }
 
 int OutputImpl::AcquireChannel() {
   if (!open || !device) return -1;
   ChannelPool& pool = Pool();
   if (pool.free.empty()) {
-    const int grown = Mix_AllocateChannels(std::max(kFirstChannelCount, pool.count * 2));
+    const int grown = audio::Mixer().AllocateChannels(std::max(kFirstChannelCount, pool.count * 2));
     for (int c = grown - 1; c >= pool.count; --c) pool.free.push_back(c);
     pool.count = grown;
     if (pool.free.empty()) return -1;
@@ -246,7 +300,7 @@ int OutputImpl::AcquireChannel() {
 
 void OutputImpl::ReleaseChannel(int channel) {
   if (channel < 0 || !open || !device) return;
-  Mix_HaltChannel(channel);
+  audio::Mixer().HaltChannel(channel);
   Pool().free.push_back(channel);
 }
 
@@ -304,7 +358,7 @@ Audio::~Audio() {
   if (o.device) {
     for (auto& weak : o.loaded) {
       if (auto clip = weak.lock(); clip && clip->Data()->chunk) {
-        Mix_FreeChunk(clip->Data()->chunk);
+        audio::Mixer().FreeChunk(clip->Data()->chunk);
         clip->Data()->chunk = nullptr;
       }
     }
@@ -313,9 +367,9 @@ Audio::~Audio() {
       pool.free.clear();
       pool.count = 0;
     }
-    if (o.silence) Mix_FreeChunk(o.silence);
+    if (o.silence) audio::Mixer().FreeChunk(o.silence);
     o.silence = nullptr;
-    Mix_CloseAudio();
+    audio::Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   o.cache.clear();
@@ -329,7 +383,7 @@ void Audio::Poll(bool wait) { impl_->FinishOpening(wait); }
 
 void Audio::SetMuted(bool muted) {
   impl_->muted = muted;
-  if (impl_->device) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (impl_->device) audio::Mixer().MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 bool Audio::Muted() const { return impl_->muted; }
 
@@ -338,9 +392,9 @@ void Audio::SetPaused(bool paused) {
   impl_->paused = paused;
   if (!impl_->device) return;
   if (paused) {
-    Mix_Pause(-1);
+    audio::Mixer().Pause(-1);
   } else {
-    Mix_Resume(-1);
+    audio::Mixer().Resume(-1);
   }
 }
 bool Audio::Paused() const { return impl_->paused; }
@@ -395,7 +449,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     if (!chunk) return missing(std::string("could not be decoded: ") + Mix_GetError());
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    audio::Mixer().QuerySpec(&freq, &format, &channels);
     const double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
   }

@@ -13,14 +13,44 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "platform/Audio.h"
 
-struct Mix_Chunk;
 struct SDL_Thread;
 struct OggVorbis_File;
 struct _SDL_AudioStream;
 
 namespace platform::audio {
+
+// SDL_mixer, loaded when the sound device is first opened (on the thread that opens it), not
+// at start: with it come its codec libraries (MOD, MIDI with its synthesiser and the JACK,
+// GLib and sound-file libraries that one links, FLAC, MP3, Opus), some forty libraries whose
+// loading and linking cost more time before the first frame than the rest of the game's
+// start. The game plays only WAV and Ogg Vorbis. It is the library the dynamic linker would
+// load at start (the same name and search path). The entries are null until `loaded`.
+struct MixerLibrary {
+  bool loaded = false;
+  std::string error;  // why it did not load
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
+};
+// Loads the library on the first call (from any thread, once).
+const MixerLibrary& Mixer();
 
 struct ClipData {
   std::string path;            // the file it was loaded from

@@ -32,7 +32,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   if (out_->open && out_->device && channel_ >= 0)
-    Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    audio::Mixer().Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 // Starts the clip on this source's mixing channel: a short clip's decoded sound, or a fresh
@@ -51,8 +51,8 @@ bool AudioSource::StartOnDevice() {
     chunk = out_->Chunk(*data);
   }
   if (!chunk) return false;
-  Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(channel_, chunk, loop_ || stream ? -1 : 0) < 0) {
+  audio::Mixer().Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+  if (audio::Mixer().PlayChannelTimed(channel_, chunk, loop_ || stream ? -1 : 0, -1) < 0) {
     Log(std::string("Audio: could not play \"") + clip_->Name() + "\": " + Mix_GetError());
     return false;
   }
@@ -60,7 +60,7 @@ bool AudioSource::StartOnDevice() {
     // Playing a chunk drops the channel's effects, so the stream is attached after it starts;
     // until then the channel plays a moment of silence.
     stream_ = std::move(stream);
-    Mix_RegisterEffect(channel_, audio::Stream::Effect, nullptr, stream_.get());
+    audio::Mixer().RegisterEffect(channel_, audio::Stream::Effect, nullptr, stream_.get());
   }
   return true;
 }
@@ -69,7 +69,7 @@ bool AudioSource::StartOnDevice() {
 // decoder goes.
 void AudioSource::EndStream() {
   if (!stream_) return;
-  if (out_->open && out_->device && channel_ >= 0) Mix_HaltChannel(channel_);
+  if (out_->open && out_->device && channel_ >= 0) audio::Mixer().HaltChannel(channel_);
   stream_.reset();
 }
 
@@ -103,14 +103,14 @@ void AudioSource::ContinueOnDevice() {
 void AudioSource::Stop() {
   if (!started_) return;
   started_ = false;
-  if (out_->open && out_->device && channel_ >= 0) Mix_HaltChannel(channel_);
+  if (out_->open && out_->device && channel_ >= 0) audio::Mixer().HaltChannel(channel_);
   stream_.reset();
 }
 
 bool AudioSource::IsPlaying() const {
   if (!started_ || !out_->open || !clip_) return false;
   if (out_->device)
-    return channel_ >= 0 && Mix_Playing(channel_) != 0 && !(stream_ && stream_->finished.load());
+    return channel_ >= 0 && audio::Mixer().Playing(channel_) != 0 && !(stream_ && stream_->finished.load());
   // Silent output: a clip plays for its length on the audio clock, a loop until stopped.
   return playLoop_ || out_->Now() < startedAt_ + clip_->Length();
 }

@@ -348,6 +348,7 @@ bool Font::Grow(int tallest) {
     if (levels_[level]) levels_[level]->AlphaResized(w, h);
   }
   height_ = grown;
+  PackLevels();
   return true;
 }
 
@@ -398,6 +399,30 @@ void Font::BuildLevels() {
     }
     levels_[level] = Texture::FromAlpha(w, h, coverage_[level], "font:" + name_ + "@" + std::to_string(level));
   }
+  PackLevels();
+}
+
+Font::LevelPlace Font::PlaceOfLevel(int level) const {
+  // The finest level at the top; below it the halvings from the left, each half as wide as
+  // the one before. The width stays the finest level's (a power of two, so that texture
+  // coordinates along a row are exact) and every level keeps its cells' clear margins, so
+  // filtering at a cell's edge reads the same clear pixels as in a texture of its own.
+  level = std::clamp(level, 0, kLevels - 1);
+  if (level == 0) return {0, 0};
+  int x = 0;
+  for (int l = 1; l < level; ++l) x += width_ >> l;
+  return {x, height_};
+}
+
+void Font::PackLevels() {
+  std::vector<Texture::AlphaPiece> pieces;
+  for (int level = 0; level < kLevels; ++level) {
+    const LevelPlace at = PlaceOfLevel(level);
+    pieces.push_back({coverage_[level], width_ >> level, height_ >> level, at.x, at.y});
+  }
+  const int packedHeight = height_ + (height_ >> 1);
+  if (packed_) packed_->SetAlphaPieces(width_, packedHeight, std::move(pieces));
+  else packed_ = Texture::FromAlphaPieces(width_, packedHeight, std::move(pieces), "font:" + name_);
 }
 
 void Font::UpdateLevels(int x, int y, int w, int h) {
@@ -421,6 +446,8 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
                     static_cast<std::size_t>(w));
     }
     if (levels_[level]) levels_[level]->AlphaChanged(x, y, w, h);
+    const LevelPlace at = PlaceOfLevel(level);
+    if (packed_) packed_->AlphaChanged(at.x + x, at.y + y, w, h);
   }
 }
 

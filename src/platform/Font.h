@@ -87,6 +87,15 @@ class Font {
   // The atlas at a level (0 finest); every level has the same layout, so texture
   // coordinates are shared.
   Texture* Atlas(int level) const;
+  // The one texture text is drawn from: every level side by side in it (the finest at the
+  // top-left, the halvings in a row below it), so that captions of several sizes in one font
+  // draw together. Its bytes are the levels' own.
+  Texture* DrawAtlas() const { return packed_.get(); }
+  // Where a level's top-left pixel lies in DrawAtlas().
+  struct LevelPlace {
+    int x = 0, y = 0;
+  };
+  LevelPlace PlaceOfLevel(int level) const;
   int AtlasWidth() const { return width_; }
   int AtlasHeight() const { return height_; }
   // The level whose em size is nearest to text whose em is `screenEmPixels` high on screen.
@@ -117,6 +126,7 @@ class Font {
   bool ReadCache(const std::string& file, std::uint64_t key);
   void WriteCache(const std::string& file, std::uint64_t key) const;
   void UpdateLevels(int x, int y, int w, int h);
+  void PackLevels();
   int PairWidth(const std::string& utf8);
 
   std::string name_;
@@ -128,6 +138,7 @@ class Font {
   // Coverage of every level, one byte per pixel; the textures draw from these bytes.
   std::shared_ptr<std::vector<std::uint8_t>> coverage_[kLevels];
   std::shared_ptr<Texture> levels_[kLevels];
+  std::shared_ptr<Texture> packed_;  // every level in one texture, drawn from
   std::unordered_map<char32_t, FontGlyph> glyphs_;
   std::set<char32_t> missing_;
   std::unordered_map<std::uint64_t, float> kerning_;

@@ -176,7 +176,7 @@ int TextMesh::DrawLevel() const {
 }
 
 Texture* TextMesh::DrawTexture() const {
-  return font_ ? font_->Atlas(DrawLevel()) : nullptr;
+  return font_ ? font_->DrawAtlas() : nullptr;
 }
 
 void TextMesh::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
@@ -187,8 +187,12 @@ void TextMesh::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
   const float s = 1.0f / pixelsPerUnit_;
   const float a = w.m[0][0] * s, b = w.m[0][1] * s, c = w.m[1][0] * s, d = w.m[1][1] * s;
   const float tx = w.m[3][0], ty = w.m[3][1];
-  const float iw = 1.0f / static_cast<float>(font_->AtlasWidth());
-  const float ih = 1.0f / static_cast<float>(font_->AtlasHeight());
+  // The level's cells, in the texture holding every level: the cell grid halves exactly.
+  const int level = DrawLevel();
+  const Font::LevelPlace at = font_->PlaceOfLevel(level);
+  const Texture* atlas = font_->DrawAtlas();
+  const float iw = 1.0f / static_cast<float>(atlas->Width());
+  const float ih = 1.0f / static_cast<float>(atlas->Height());
   const std::uint8_t r = ColorByte(color_.r), g = ColorByte(color_.g), bl = ColorByte(color_.b),
                      al = ColorByte(color_.a);
   vertices.reserve(vertices.size() + quads_.size() * 4);
@@ -198,8 +202,10 @@ void TextMesh::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
   };
   for (const Quad& q : quads_) {
     const int base = static_cast<int>(vertices.size());
-    const float u0 = static_cast<float>(q.cellX) * iw, u1 = static_cast<float>(q.cellX + q.cellW) * iw;
-    const float v0 = static_cast<float>(q.cellY) * ih, v1 = static_cast<float>(q.cellY + q.cellH) * ih;
+    const int x0 = at.x + (q.cellX >> level), x1 = at.x + ((q.cellX + q.cellW) >> level);
+    const int y0 = at.y + (q.cellY >> level), y1 = at.y + ((q.cellY + q.cellH) >> level);
+    const float u0 = static_cast<float>(x0) * iw, u1 = static_cast<float>(x1) * iw;
+    const float v0 = static_cast<float>(y0) * ih, v1 = static_cast<float>(y1) * ih;
     put(q.x0, q.y0, u0, v1);
     put(q.x1, q.y0, u1, v1);
     put(q.x1, q.y1, u1, v0);

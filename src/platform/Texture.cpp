@@ -200,8 +200,8 @@ SDL_Surface* Texture::Impl::Pixels() {
         ComposeRows(parts, partsWidth, y, 1, static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch);
     if (surface) FreeParts();  // the whole holds them now
   }
-  if (!surface && !alpha && !file.empty()) surface = DecodeFile(file);
-  if (!surface && !alpha && remake) surface = remake();
+  if (!surface && alpha.empty() && !file.empty()) surface = DecodeFile(file);
+  if (!surface && alpha.empty() && remake) surface = remake();
   return surface;
 }
 
@@ -258,30 +258,61 @@ std::shared_ptr<Texture> Texture::Solid(std::uint8_t r, std::uint8_t g, std::uin
   return FromRgba(4, 4, px, std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::FromAlpha(int width, int height,
-                                            std::shared_ptr<const std::vector<std::uint8_t>> alpha,
-                                            std::string name) {
-  if (width <= 0 || height <= 0 || !alpha || alpha->size() != static_cast<std::size_t>(width) * height)
-    return nullptr;
+namespace {
+bool PiecesFit(int width, int height, const std::vector<Texture::AlphaPiece>& pieces) {
+  if (width <= 0 || height <= 0) return false;
+  for (const Texture::AlphaPiece& p : pieces)
+    if (!p.alpha || p.width <= 0 || p.height <= 0 || p.x < 0 || p.y < 0 || p.x + p.width > width ||
+        p.y + p.height > height || p.alpha->size() != static_cast<std::size_t>(p.width) * p.height)
+      return false;
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromAlphaPieces(int width, int height, std::vector<AlphaPiece> pieces,
+                                                  std::string name) {
+  if (pieces.empty() || !PiecesFit(width, height, pieces)) return nullptr;
   std::shared_ptr<Texture> t(new Texture());
-  t->impl_->alpha = std::move(alpha);
+  t->impl_->alpha = std::move(pieces);
   t->width_ = width;
   t->height_ = height;
   t->name_ = std::move(name);
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromAlpha(int width, int height,
+                                            std::shared_ptr<const std::vector<std::uint8_t>> alpha,
+                                            std::string name) {
+  return FromAlphaPieces(width, height, {AlphaPiece{std::move(alpha), width, height, 0, 0}}, std::move(name));
+}
+
+bool Texture::SetAlphaPieces(int width, int height, std::vector<AlphaPiece> pieces) {
+  if (impl_->alpha.empty() || pieces.empty() || !PiecesFit(width, height, pieces)) return false;
+  impl_->alpha = std::move(pieces);
+  width_ = width;
+  height_ = height;
+  if (impl_->gpu && LiveRenderers().count(impl_->gpuOwner)) SDL_DestroyTexture(impl_->gpu);
+  impl_->gpu = nullptr;
+  impl_->gpuOwner = nullptr;
+  return true;
+}
+
 namespace {
 // White RGBA rows from alpha bytes, for a region of a one-channel picture.
-void ExpandAlpha(const std::vector<std::uint8_t>& alpha, int pictureWidth, int x, int y, int w, int h,
+void ExpandAlpha(const std::vector<Texture::AlphaPiece>& pieces, int x, int y, int w, int h,
                  std::vector<std::uint8_t>& rgba) {
   rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  for (int row = 0; row < h; ++row) {
-    const std::uint8_t* a = &alpha[static_cast<std::size_t>(y + row) * pictureWidth + x];
-    std::uint8_t* o = &rgba[static_cast<std::size_t>(row) * w * 4];
-    for (int col = 0; col < w; ++col, o += 4) {
-      o[0] = o[1] = o[2] = 255;
-      o[3] = a[col];
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    rgba[i + 3] = 0;
+  }
+  for (const Texture::AlphaPiece& p : pieces) {
+    const int x0 = std::max(x, p.x), x1 = std::min(x + w, p.x + p.width);
+    const int y0 = std::max(y, p.y), y1 = std::min(y + h, p.y + p.height);
+    for (int row = y0; row < y1; ++row) {
+      const std::uint8_t* a = &(*p.alpha)[static_cast<std::size_t>(row - p.y) * p.width + (x0 - p.x)];
+      std::uint8_t* o = &rgba[(static_cast<std::size_t>(row - y) * w + (x0 - x)) * 4 + 3];
+      for (int col = x0; col < x1; ++col, o += 4) *o = *a++;
     }
   }
 }
@@ -289,12 +320,11 @@ void ExpandAlpha(const std::vector<std::uint8_t>& alpha, int pictureWidth, int x
 // Rows handed to the renderer at a time: the four-channel form never exists whole.
 constexpr int kUploadRows = 64;
 
-void UploadAlpha(SDL_Texture* gpu, const std::vector<std::uint8_t>& alpha, int pictureWidth, int x, int y, int w,
-                 int h) {
+void UploadAlpha(SDL_Texture* gpu, const std::vector<Texture::AlphaPiece>& alpha, int x, int y, int w, int h) {
   std::vector<std::uint8_t> rgba;
   for (int row = 0; row < h; row += kUploadRows) {
     const int rows = std::min(kUploadRows, h - row);
-    ExpandAlpha(alpha, pictureWidth, x, y + row, w, rows, rgba);
+    ExpandAlpha(alpha, x, y + row, w, rows, rgba);
     const SDL_Rect rect{x, y + row, w, rows};
     SDL_UpdateTexture(gpu, &rect, rgba.data(), w * 4);
   }
@@ -349,9 +379,9 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
     }
     return gpu;
   }
-  if (!impl->alpha) return nullptr;
+  if (impl->alpha.empty()) return nullptr;
   SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
-  if (gpu) UploadAlpha(gpu, *impl->alpha, t.Width(), 0, 0, t.Width(), t.Height());
+  if (gpu) UploadAlpha(gpu, impl->alpha, 0, 0, t.Width(), t.Height());
   return gpu;
 }
 
@@ -366,7 +396,7 @@ bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
     if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
     impl->gpu = nullptr;
     impl->rowsUploaded = -1;
-    SDL_Surface* pixels = impl->alpha || inParts ? nullptr : impl->Pixels();
+    SDL_Surface* pixels = !impl->alpha.empty() || inParts ? nullptr : impl->Pixels();
     if (inParts || pixels)
       impl->gpu = SDL_CreateTexture(r, pixels ? pixels->format->format : Uint32{SDL_PIXELFORMAT_RGBA32},
                                     SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
@@ -403,26 +433,31 @@ bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
 }
 
 void Texture::AlphaChanged(int x, int y, int width, int height) {
-  if (!impl_->alpha || !impl_->gpu || !LiveRenderers().count(impl_->gpuOwner)) return;
+  if (impl_->alpha.empty() || !impl_->gpu || !LiveRenderers().count(impl_->gpuOwner)) return;
   x = std::max(0, x);
   y = std::max(0, y);
   width = std::min(width, width_ - x);
   height = std::min(height, height_ - y);
-  if (width > 0 && height > 0) UploadAlpha(impl_->gpu, *impl_->alpha, width_, x, y, width, height);
+  if (width > 0 && height > 0) UploadAlpha(impl_->gpu, impl_->alpha, x, y, width, height);
 }
 
 void Texture::AlphaResized(int width, int height) {
-  if (!impl_->alpha || impl_->alpha->size() != static_cast<std::size_t>(width) * height) return;
-  width_ = width;
-  height_ = height;
-  if (impl_->gpu && LiveRenderers().count(impl_->gpuOwner)) SDL_DestroyTexture(impl_->gpu);
-  impl_->gpu = nullptr;
-  impl_->gpuOwner = nullptr;
+  // One piece, the whole picture, which its bytes now fill at the new size.
+  if (impl_->alpha.size() != 1) return;
+  AlphaPiece whole = impl_->alpha.front();
+  whole.width = width;
+  whole.height = height;
+  SetAlphaPieces(width, height, {std::move(whole)});
 }
 
 std::uint32_t Texture::PixelRgba(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  if (impl_->alpha) return 0xFFFFFF00u | (*impl_->alpha)[static_cast<std::size_t>(y) * width_ + x];
+  if (!impl_->alpha.empty()) {
+    for (const AlphaPiece& p : impl_->alpha)
+      if (x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height)
+        return 0xFFFFFF00u | (*p.alpha)[static_cast<std::size_t>(y - p.y) * p.width + (x - p.x)];
+    return 0xFFFFFF00u;
+  }
   const SDL_Surface* s = impl_->Pixels();
   if (!s) return 0;
   const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
@@ -431,9 +466,9 @@ std::uint32_t Texture::PixelRgba(int x, int y) const {
 }
 
 bool Texture::SavePng(const std::string& path) const {
-  if (impl_->alpha) {
+  if (!impl_->alpha.empty()) {
     std::vector<std::uint8_t> rgba;
-    ExpandAlpha(*impl_->alpha, width_, 0, 0, width_, height_, rgba);
+    ExpandAlpha(impl_->alpha, 0, 0, width_, height_, rgba);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;

@@ -35,11 +35,27 @@ class Texture {
   static std::shared_ptr<Texture> FromAlpha(int width, int height,
                                             std::shared_ptr<const std::vector<std::uint8_t>> alpha,
                                             std::string name = "");
+  // One block of alpha bytes (rows from the top, `width` bytes a row) placed with its top-left
+  // pixel at (x, y) of a one-channel picture.
+  struct AlphaPiece {
+    std::shared_ptr<const std::vector<std::uint8_t>> alpha;
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+  };
+  // A one-channel picture (white, as FromAlpha) put together from blocks of alpha bytes shared
+  // with their maker, clear between them: several pictures drawn from one texture. Null when a
+  // piece does not lie inside the picture or its bytes do not match its size.
+  static std::shared_ptr<Texture> FromAlphaPieces(int width, int height, std::vector<AlphaPiece> pieces,
+                                                  std::string name = "");
   // Brings the renderer's copy of a region up to date after its alpha bytes changed.
   void AlphaChanged(int x, int y, int width, int height);
   // The alpha bytes now hold a picture of this size (grown at the bottom); the renderer's copy
   // is made again at the next draw.
   void AlphaResized(int width, int height);
+  // The pieces changed size or place (a maker's blocks grew): the picture is now this big and
+  // made of these; the renderer's copy is made again at the next draw. False (and nothing
+  // changed) for a picture that is not one-channel or pieces that do not fit.
+  bool SetAlphaPieces(int width, int height, std::vector<AlphaPiece> pieces);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -73,8 +89,20 @@ class Texture {
   };
   // Null for a picture drawn from its own texture.
   const AtlasPlace* Place() const { return place_.atlas ? &place_ : nullptr; }
-  // The texture the picture's triangles are drawn with: the atlas, or the picture itself.
-  Texture* DrawSource() { return place_.atlas ? place_.atlas.get() : this; }
+  // A picture can lie in several pages of an atlas (a sheet drawn beside every other picture):
+  // its place in `page` when that is one of them, else Place().
+  const AtlasPlace* PlaceIn(const Texture* page) const {
+    for (const AtlasPlace& p : otherPages_)
+      if (p.atlas.get() == page) return &p;
+    return Place();
+  }
+  // The texture the picture's triangles are drawn with: the atlas page it lies in (`after`,
+  // the texture drawn just before, when it is one of them: the batch goes on), or the picture
+  // itself.
+  Texture* DrawSource(const Texture* after = nullptr) {
+    const AtlasPlace* p = PlaceIn(after);
+    return p ? p->atlas.get() : this;
+  }
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }
@@ -90,6 +118,7 @@ class Texture {
   PixelBox opaqueBox_;
   std::string name_;
   AtlasPlace place_;
+  std::vector<AtlasPlace> otherPages_;  // its places in the atlas's other pages, if any
 };
 
 }  // namespace platform

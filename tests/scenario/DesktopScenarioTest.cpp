@@ -224,6 +224,25 @@ TEST(DesktopWindow, AWindowedRunRemembersItsSizeAndWritesItsLog) {
   fs::remove_all(dir);
 }
 
+// The sound mixer and its codec libraries are loaded when a window's run opens its sound
+// device, not by the dynamic linker before the game starts; a headless run never loads them.
+TEST(DesktopStartup, TheMixerIsLoadedWhenTheSoundDeviceOpensAndNotBefore) {
+  const fs::path dir = TempDir("mixer");
+  const std::string run = "LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
+                          Quoted(dir / "state") + " " + Quoted(FIFTYUP_GAME_BINARY) + " --frames 30 --data-dir " +
+                          Quoted(dir / "data");
+  const Outcome windowed = RunCommand(run + " --size 500x700");
+  ASSERT_EQ(windowed.code, 0) << windowed.output;
+  EXPECT_NE(windowed.output.find("file=libSDL2_mixer-2.0.so.0 [0];  dynamically loaded by"), std::string::npos)
+      << windowed.output.substr(0, 4000);
+  EXPECT_EQ(windowed.output.find("file=libSDL2_mixer-2.0.so.0 [0];  needed by"), std::string::npos);
+  EXPECT_EQ(windowed.output.find("no mixer"), std::string::npos);
+  const Outcome headless = RunCommand(run + " --headless");
+  ASSERT_EQ(headless.code, 0) << headless.output;
+  EXPECT_EQ(headless.output.find("libSDL2_mixer"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The size of a PNG, {0, 0} when it cannot be read.
 std::pair<int, int> PictureSize(const fs::path& png) {
   SDL_Surface* s = IMG_Load(png.string().c_str());

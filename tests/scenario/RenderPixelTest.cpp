@@ -23,6 +23,8 @@
 #include "framework/MainCamera.h"
 #include "framework/TavSprite.h"
 #include "framework/TavText.h"
+#include "platform/Font.h"
+#include "platform/TextMesh.h"
 #include "framework/global.h"
 #include "physics/TavPhysics.h"
 #include "platform/Camera.h"
@@ -30,6 +32,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
+#include "platform/TextureAtlas.h"
 #include "platform/TextureImpl.h"
 #include "platform/SceneObject.h"
 #include "game/GameApp.h"
@@ -103,6 +106,7 @@ class SpriteFrame : public ::testing::Test {
     std::random_device rd;
     AssetDir() = fs::temp_directory_path() / ("fiftyup-frames-" + std::to_string(rd()));
     fs::create_directories(AssetDir() / "images");
+    fs::create_directory_symlink(fs::path(FIFTYUP_ASSET_DIR) / "fonts", AssetDir() / "fonts");
     Write("White", 160, 80, [](int, int) { return RGB{255, 255, 255}; });
     Write("Quarters", 40, 40, [](int x, int row) {
       const bool top = row < 20, right = x >= 20;  // rows count from the top of the file
@@ -342,6 +346,76 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
   for (const auto& [dx, dy, px, py] : {std::array{-1, -1, 0, 0}, {40, 5, 39, 5}, {7, 40, 7, 39}, {-1, 20, 0, 20}})
     EXPECT_EQ(shared->atlas->PixelRgba(quarters->atlasX + dx, quarters->atlasY + dy), res.LoadTexture("Quarters")->PixelRgba(px, py))
         << dx << ", " << dy;
+}
+
+// Pictures too big for one page go into several, the sheet drawn beside each of them into every
+// one: each picture and the sheet after it draw from the picture's page, one batch per page, and
+// the frame is the one their own textures give. Sent ahead, the pages are made one per frame.
+TEST_F(SpriteFrame, AnAtlasInPagesDrawsEachPictureAndTheSheetAfterItFromOnePage) {
+  Start(platform::HeadlessRenderer::Auto);
+  Write("Sheet", 40, 40, [](int x, int row) { return x < 20 ? (row < 20 ? kTopLeft : kBottomLeft) : (row < 20 ? kTopRight : kBottomRight); });
+  std::vector<std::string> names{"Sheet"};
+  for (int i = 0; i < 6; ++i) {
+    names.push_back("Piece" + std::to_string(i));
+    Write(names.back(), 50, 50, [i](int x, int row) { return RGB{40 * i, x * 5, row * 5}; });
+  }
+  auto scene = [&] {
+    root->RemoveAllChildren(true);
+    for (int i = 0; i < 6; ++i) {
+      const float x = 120.0f + 250.0f * (i % 3), y = 250.0f + 400.0f * (i / 3);
+      Make(names[1 + i], x, y)->SetScale(2.5f);
+      TavSprite* sheet = Make("Sheet", x, y + 170);
+      sheet->SetScale(1.5f + 0.3f * i);
+      sheet->SetRot(20.0f * i);
+    }
+  };
+  scene();
+  const Frame own = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 12) << "each picture and each sheet on its own";
+
+  platform::Resources& res = engine->GetResources();
+  std::vector<std::shared_ptr<platform::Texture>> pictures;
+  for (const std::string& n : names) pictures.push_back(res.LoadTexture(n));
+  // Room for the sheet and two of the pieces, not for more.
+  const long long pagePixels = 10000;
+  const auto pages = platform::TextureAtlas::PackPages(pictures, "TestPages", 1, pagePixels);
+  ASSERT_EQ(pages.size(), 3u);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_LE(static_cast<long long>(pages[p]->Width()) * pages[p]->Height(), pagePixels) << p;
+    EXPECT_EQ(pictures[0]->PlaceIn(pages[p].get())->atlas, pages[p]) << "the sheet is on page " << p;
+    EXPECT_EQ(pictures[0]->DrawSource(pages[p].get()), pages[p].get()) << p;
+  }
+  EXPECT_EQ(pictures[0]->Place()->atlas, pages[0]) << "drawn after anything else: from the first page";
+  for (int i = 0; i < 6; ++i) {
+    const platform::Texture& piece = *pictures[1 + i];
+    EXPECT_EQ(piece.Place()->atlas, pages[static_cast<std::size_t>(i / 2)]) << "the pieces in their order, two a page: " << i;
+    EXPECT_EQ(piece.PlaceIn(pages[2].get()), piece.Place()) << "a piece is on one page only";
+  }
+
+  root->RemoveAllChildren(true);
+  platform::Renderer& r = engine->GetRenderer();
+  for (const auto& page : pages) r.UploadAhead(page);
+  for (std::size_t frame = 1; frame <= pages.size(); ++frame) {
+    Draw(*engine);
+    std::size_t made = 0;
+    for (const auto& page : pages) made += page->GetImpl()->gpu != nullptr;
+    EXPECT_EQ(made, frame) << "one page made a frame, though all would fit in one frame's strip";
+  }
+
+  scene();
+  const Frame paged = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 3) << "one a page";
+  int off = 0, worst = 0;
+  for (int row = 0; row < own.h; ++row)
+    for (int x = 0; x < own.w; ++x) {
+      int d = 0;
+      for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(own.At(x, row)[i] - paged.At(x, row)[i]));
+      worst = std::max(worst, d);
+      if (d > 8) ++off;
+    }
+  // As with one atlas: coordinates in a page round differently for a few pixels.
+  if (engine->GetRenderer().BackendName() == "software") EXPECT_LE(off, 2500) << "largest difference " << worst;
+  else EXPECT_LE(off, 40) << "largest difference " << worst;
 }
 
 // What an opaque picture hides is left out: a picture wholly behind its opaque part is not
@@ -949,4 +1023,111 @@ TEST_F(SpriteFrame, APictureSentAheadInStripsDrawsAsOneUploadedWhole) {
       for (int x = 0; x < f.w; ++x) off += f.At(x, row) != whole.At(x, row);
     EXPECT_EQ(off, 0) << name;
   }
+}
+
+namespace {
+// Text drawn as it was before the levels of a font shared a texture: from the texture of its
+// level alone, with the cell's coordinates as fractions of the finest level.
+class OwnLevelText : public platform::TextMesh {
+ public:
+  platform::Texture* DrawTexture() const override { return GetFont()->Atlas(DrawLevel()); }
+  void Emit(const platform::ViewTransform& view, std::vector<platform::Vertex>& vertices,
+            std::vector<int>& indices) const override {
+    const std::size_t first = vertices.size();
+    TextMesh::Emit(view, vertices, indices);
+    const platform::Font& font = *GetFont();
+    const int level = DrawLevel();
+    const platform::Font::LevelPlace at = font.PlaceOfLevel(level);
+    const platform::Texture& packed = *font.DrawAtlas();
+    const float iw = 1.0f / static_cast<float>(font.AtlasWidth()), ih = 1.0f / static_cast<float>(font.AtlasHeight());
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+      platform::Vertex& v = vertices[i];
+      const long x = std::lround(v.u * static_cast<float>(packed.Width())) - at.x;
+      const long y = std::lround(v.v * static_cast<float>(packed.Height())) - at.y;
+      v.u = static_cast<float>(x << level) * iw;
+      v.v = static_cast<float>(y << level) * ih;
+    }
+  }
+};
+}  // namespace
+
+// Captions of one font at four sizes, drawn from four of its levels, one after the other in
+// drawing order: all levels lie in one texture, so they draw in one batch, and the pixels are
+// as when each level was a texture of its own.
+TEST_F(SpriteFrame, TextOfSeveralSizesInOneFontDrawsInOneBatchAsFromEachLevelsOwnTexture) {
+  Start(platform::HeadlessRenderer::Auto);
+  const float scales[] = {2.6f, 0.3f, 0.75f, 0.16f, 1.3f, 0.45f};
+  std::vector<TavText*> texts;
+  std::vector<int> levels;
+  for (int i = 0; i < 6; ++i) {
+    TavText* t = NewObject<TavText>("Test: Caption");
+    t->Set(root, "Impact", i % 2 ? "Level Completed!" : "Ohio 17", "center", "center", 100);
+    root->AddChild(t, 10, true);
+    t->SetScale(scales[i]);
+    t->SetXY(384, 100.0f + 150.0f * static_cast<float>(i));
+    t->SetZ(10.0f + static_cast<float>(i), true);
+    texts.push_back(t);
+  }
+  engine->RunFrame(false);
+  for (TavText* t : texts) {
+    ASSERT_NE(t->lblText, nullptr);
+    levels.push_back(t->lblText->DrawLevel());
+  }
+  std::vector<int> seen = levels;
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 4) << "every level of the font is drawn: " << ::testing::PrintToString(levels);
+  const Frame packed = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 1);
+  const std::shared_ptr<platform::Font> font = texts[0]->lblText->GetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->DrawAtlas()->Width(), font->AtlasWidth());
+  EXPECT_EQ(font->DrawAtlas()->Height(), font->AtlasHeight() * 3 / 2);
+  // Each level's pixels are in the one texture where PlaceOfLevel says.
+  for (int level = 0; level < platform::Font::kLevels; ++level) {
+    const platform::Font::LevelPlace at = font->PlaceOfLevel(level);
+    const platform::FontGlyph* w = font->Glyph('W');
+    ASSERT_NE(w, nullptr);
+    for (int y = w->cellY >> level; y < (w->cellY + w->cellH) >> level; ++y)
+      for (int x = w->cellX >> level; x < (w->cellX + w->cellW) >> level; ++x)
+        ASSERT_EQ(font->DrawAtlas()->PixelRgba(at.x + x, at.y + y), font->Atlas(level)->PixelRgba(x, y))
+            << "level " << level << " at " << x << ", " << y;
+  }
+
+  // The same captions drawn from a texture per level.
+  for (TavText* t : texts) {
+    platform::TextMesh* mine = t->lblText;
+    auto* own = mine->Owner()->AddComponent<OwnLevelText>();
+    own->SetFont(mine->GetFont());
+    own->SetAnchor(mine->Anchor());
+    own->SetColor(mine->GetColor());
+    own->SetMaxCharacters(mine->MaxCharacters());
+    own->SetLineSpacing(mine->LineSpacing());
+    own->MakePixelPerfect(mine->FontPixelsPerUnit());
+    own->SetText(mine->Text());
+    mine->SetEnabled(false);
+  }
+  const Frame apart = Draw(*engine);
+  EXPECT_EQ(engine->GetRenderer().Stats().batches, 6) << "a batch for each caption, as the levels alternate";
+  int off = 0, worst = 0, ink = 0;
+  for (int row = 0; row < packed.h; ++row)
+    for (int x = 0; x < packed.w; ++x) {
+      const RGB a = packed.At(x, row), b = apart.At(x, row);
+      int d = 0;
+      for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(a[i] - b[i]));
+      worst = std::max(worst, d);
+      if (d > 0) ++off;
+      if (a[0] > 0) ++ink;
+    }
+  EXPECT_GT(ink, 5000) << "the captions were drawn";
+  // The cells' texture coordinates are fractions of another height, which rounds differently
+  // in the last bit and moves a filtered edge pixel by one step now and then (55 of 41148 on
+  // offscreen OpenGL); no glyph reads another's pixels or another level's.
+  // (The software renderer, used only where there is no OpenGL, samples the nearest texel,
+  // where such a step can pick the next texel.)
+  if (engine->GetRenderer().BackendName() != "software") {
+    EXPECT_LE(worst, 1) << off << " pixels differ of " << ink;
+    EXPECT_LE(off, ink / 200) << "largest difference " << worst;
+  }
+  std::printf("levels in one texture against a texture per level on %s: largest difference %d, %d of %d pixels\n",
+              engine->GetRenderer().BackendName().c_str(), worst, off, ink);
 }
