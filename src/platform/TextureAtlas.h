@@ -53,9 +53,9 @@ class TextureAtlas {
                                                          const std::string& name, std::size_t everyPage,
                                                          long long maxPagePixels = kMaxPagePixels);
 
-  // Cuts out now the part of a picture that Pack takes, and lets the picture's pixels go when
+  // Cuts out now the part of a picture that Pack and PackPages take, and lets the picture's pixels go when
   // its file can give them again, so that pictures decoded one after another for an atlas do
-  // not wait whole for the last of them. Pack uses the cell instead of the pixels.
+  // not wait whole for the last of them. Packing uses the cell instead of the pixels.
   static void TakeCell(Texture& picture);
 };
 
