@@ -82,12 +82,14 @@ struct WorldImpl : public b2ContactListener, public b2DestructionListener {
   double lastStepTime = 0;        // game time of the last step
   int syncedLastStep = 0, writtenLastStep = 0;
   std::vector<HingeJoint*> joints;
+  std::vector<HingeJoint*> jointsToEnsure;  // the step's copy of `joints`
   std::unordered_map<std::uint64_t, Collider*> colliders;
   std::uint64_t nextColliderId = 1;
   std::map<std::string, std::shared_ptr<PhysicsMaterial>> materials;
   std::shared_ptr<PhysicsMaterial> defaultMaterial;
   std::set<std::string> reportedMissing;  // unknown material names already logged
   std::vector<PendingContact> pending;
+  std::vector<PendingContact> spareEvents;  // storage for the next dispatch
   std::vector<std::function<void()>> deferred;
   b2Body* ground = nullptr;
   std::shared_ptr<Texture> outlineTexture;

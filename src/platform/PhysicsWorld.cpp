@@ -288,6 +288,8 @@ void WorldImpl::WriteBack(Host& h) {
   const Mat4& m = o->WorldMatrix();
   const Frame2 f = WorldFrameOf(m);
   const float z = m.m[3][2];
+  // Read before the move, which does not change it: the world matrix is then made once, below.
+  const Quat q = o->WorldRotation();
   // The object follows its body here, which is no move of the game's to sync at the next step.
   const bool wasMoved = h.moved;
   h.moved = true;
@@ -296,7 +298,6 @@ void WorldImpl::WriteBack(Host& h) {
   // (a mirror) and lets a z-only rotation be set exactly.
   const float delta = WrapAngle(angle - f.angle);
   if (std::fabs(delta) > 0) {
-    const Quat& q = o->WorldRotation();
     if (q.IsAboutZOnly()) {
       const float zAngle = 2.0f * std::atan2(q.z, q.w) + delta;
       o->SetWorldRotation(Quat{0, 0, std::sin(zAngle * 0.5f), std::cos(zAngle * 0.5f)});
@@ -319,8 +320,10 @@ void WorldImpl::Step(float dt) {
   const double now = Engine::Exists() ? Engine::Get().GetTime().time : static_cast<double>(steps) * dt;
   SyncMoved(dt, now);
   lastStepTime = now;
-  const auto js = joints;
-  for (HingeJoint* j : js) j->EnsureJoint();
+  // A copy (in storage kept from step to step), as making a joint may change the list.
+  jointsToEnsure.assign(joints.begin(), joints.end());
+  for (HingeJoint* j : jointsToEnsure) j->EnsureJoint();
+  jointsToEnsure.clear();
   world.Step(dt, velocityIterations, positionIterations);
   ++steps;
   writtenLastStep = 0;
@@ -395,10 +398,13 @@ Collider* Lookup(const WorldImpl& w, std::uint64_t id) {
 
 void Deliver(SceneObject* to, const std::shared_ptr<SceneObject*>& toCell, const ContactEvent& ev) {
   const auto listeners = to->GetComponents<ContactListener>();
-  for (ContactListener* l : listeners) {
+  for (std::size_t i = 0; i < listeners.size(); ++i) {
+    ContactListener* l = listeners[i];
     if (!*toCell) return;  // destroyed by an earlier handler
-    const auto now = to->GetComponents<ContactListener>();
-    if (std::find(now.begin(), now.end(), l) == now.end()) continue;  // removed meanwhile
+    if (i > 0) {           // an earlier handler may have removed this one
+      const auto now = to->GetComponents<ContactListener>();
+      if (std::find(now.begin(), now.end(), l) == now.end()) continue;
+    }
     l->OnContactBegin(ev);
   }
 }
@@ -406,8 +412,12 @@ void Deliver(SceneObject* to, const std::shared_ptr<SceneObject*>& toCell, const
 
 void WorldImpl::Dispatch() {
   if (pending.empty()) return;
-  auto events = std::move(pending);
-  pending.clear();
+  // The events go out of the list first (a handler's changes may add more for the next step);
+  // both lists keep their storage from step to step. A dispatch from inside a handler finds
+  // the spare storage taken and makes its own.
+  std::vector<PendingContact> events = std::move(spareEvents);
+  spareEvents = {};
+  events.swap(pending);
   for (const PendingContact& p : events) {
     SceneObject* a = *p.a;
     SceneObject* b = *p.b;
@@ -434,6 +444,8 @@ void WorldImpl::Dispatch() {
     eb.relativeVelocity = {-p.relativeVelocity.x, -p.relativeVelocity.y};
     Deliver(b, p.b, eb);
   }
+  events.clear();
+  if (events.capacity() > spareEvents.capacity()) spareEvents = std::move(events);
 }
 
 void WorldImpl::RefreshMaterialUsers(const PhysicsMaterial* m) {

@@ -168,6 +168,7 @@ SDL_Surface* DecodeFile(const std::string& path) {
 std::size_t Texture::DecodesOnThisThread() { return tDecodes; }
 
 SDL_Surface* Texture::Impl::Pixels() {
+  DropTrimmedParts();
   if (!surface && !parts.empty()) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, partsWidth, partsHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface)
@@ -306,23 +307,39 @@ void UploadAlpha(SDL_Texture* gpu, const std::vector<Texture::AlphaPiece>& alpha
 }
 
 
+// Puts rows [y, y + rows) of a picture kept in parts together and hands them to its copy on the
+// renderer, at most kUploadRows at a time. When the parts can be made again, each part goes as
+// soon as its last row is there: the parts and the renderer's copy are not held whole together.
+void UploadPartRows(SDL_Texture* gpu, Texture::Impl& impl, int y, int rows) {
+  const int width = impl.partsWidth;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4 * std::min(kUploadRows, rows));
+  for (int row = y; row < y + rows; row += kUploadRows) {
+    const int strip = std::min(kUploadRows, y + rows - row);
+    ComposeRows(impl.parts, width, row, strip, rgba.data());
+    const SDL_Rect rect{0, row, width, strip};
+    SDL_UpdateTexture(gpu, &rect, rgba.data(), width * 4);
+    if (!impl.remake) continue;
+    const auto done = std::remove_if(impl.parts.begin(), impl.parts.end(), [end = row + strip](const PicturePart& p) {
+      return p.y + static_cast<int>(p.rows.size()) <= end;
+    });
+    if (done != impl.parts.end()) {
+      impl.parts.erase(done, impl.parts.end());
+      impl.partsTrimmed = true;
+    }
+  }
+}
+
 // A picture kept in parts goes to the renderer in strips put together from them.
 SDL_Texture* UploadParts(SDL_Renderer* r, Texture::Impl& impl) {
   SDL_Texture* gpu = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, impl.partsWidth, impl.partsHeight);
-  if (!gpu) return nullptr;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(impl.partsWidth) * 4 * kUploadRows);
-  for (int row = 0; row < impl.partsHeight; row += kUploadRows) {
-    const int rows = std::min(kUploadRows, impl.partsHeight - row);
-    ComposeRows(impl.parts, impl.partsWidth, row, rows, rgba.data());
-    const SDL_Rect rect{0, row, impl.partsWidth, rows};
-    SDL_UpdateTexture(gpu, &rect, rgba.data(), impl.partsWidth * 4);
-  }
+  if (gpu) UploadPartRows(gpu, impl, 0, impl.partsHeight);
   return gpu;
 }
 }  // namespace
 
 SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
   Texture::Impl* impl = t.GetImpl();
+  impl->DropTrimmedParts();
   if (!impl->surface && !impl->parts.empty()) {
     SDL_Texture* gpu = UploadParts(r, *impl);
     // Like a picture from a file, the parts go once they can be made again.
@@ -347,6 +364,8 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t) {
 bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
   Texture::Impl* impl = t.GetImpl();
   if (impl->gpu && impl->gpuOwner == r && impl->rowsUploaded < 0) return true;
+  // Parts that went with an upload begun before are for that upload only.
+  if (!impl->gpu || impl->gpuOwner != r) impl->DropTrimmedParts();
   // A picture kept in parts is put together strip by strip, never whole.
   const bool inParts = !impl->surface && !impl->parts.empty();
   if (!impl->gpu || impl->gpuOwner != r) {
@@ -369,9 +388,7 @@ bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows) {
   const int rows = std::min(maxRows, t.Height() - impl->rowsUploaded);
   const SDL_Rect rect{0, impl->rowsUploaded, t.Width(), rows};
   if (inParts) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t.Width()) * 4 * rows);
-    ComposeRows(impl->parts, impl->partsWidth, rect.y, rows, rgba.data());
-    SDL_UpdateTexture(impl->gpu, &rect, rgba.data(), t.Width() * 4);
+    UploadPartRows(impl->gpu, *impl, rect.y, rows);
   } else {
     SDL_Surface* pixels = impl->Pixels();
     if (!pixels) return true;

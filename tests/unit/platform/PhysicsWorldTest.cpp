@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -260,6 +261,70 @@ TEST_F(PhysicsWorldTest, SleepingBodiesAreLeftAloneYetFollowWhatMovesOrWakesThem
   k->RemoveTransformWatch(&wk);
 }
 
+// Box2D wakes bodies the game never touched: one landing on a sleeping stack wakes the box it
+// lands on (their contact begins) and the box under that (the same island), a push on one end of
+// a hinged pair wakes the other end. Each woken object follows its body at every step, and once
+// all sleep again the steps leave them alone.
+TEST_F(PhysicsWorldTest, BodiesBox2DWakesByContactOrJointAreFollowedUntilTheySleep) {
+  Floor();
+  SceneObject* bottom = DynBox("bottom", {-3, 0.5f}, {1, 1});
+  SceneObject* top = DynBox("top", {-3, 1.5f}, {1, 1});
+  SceneObject* carrier = DynBox("carrier", {3, 0.5f}, {1, 1});
+  SceneObject* rider = DynBox("rider", {6, 0.5f}, {1, 1});
+  auto* hinge = rider->AddComponent<HingeJoint>();
+  hinge->SetConnectedBody(Body(carrier));
+  hinge->SetAnchor({-1.5f, 0});  // the pin half way between the two
+  const std::vector<SceneObject*> boxes = {bottom, top, carrier, rider};
+  auto allAsleep = [&] {
+    for (SceneObject* o : boxes)
+      if (!Body(o)->IsSleeping()) return false;
+    return true;
+  };
+  ASSERT_TRUE(FramesUntil(allAsleep, 600));
+  ASSERT_TRUE(hinge->IsConnected());
+  Frames(1);
+  std::vector<PlacementWatch> watches(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->AddTransformWatch(&watches[i]);
+  auto followed = [&](int step) {
+    for (SceneObject* o : boxes) {
+      if (Body(o)->IsSleeping()) continue;
+      EXPECT_NEAR(Pos(o).x, Body(o)->Position().x, 1e-4f) << o->Name() << " at step " << step;
+      EXPECT_NEAR(Pos(o).y, Body(o)->Position().y, 1e-4f) << o->Name() << " at step " << step;
+    }
+  };
+  std::vector<bool> wasAwake(boxes.size(), false);
+  auto step = [&](int i) {
+    World().Step(0.02f);
+    followed(i);
+    for (std::size_t k = 0; k < boxes.size(); ++k) wasAwake[k] = wasAwake[k] || !Body(boxes[k])->IsSleeping();
+  };
+
+  DynBox("dropped", {-3, 4}, {1, 1});
+  for (int i = 0; i < 60; ++i) step(i);
+  EXPECT_TRUE(wasAwake[0] && wasAwake[1]) << "the landing woke the stack";
+  EXPECT_GT(watches[0].changes, 0) << "the bottom box, woken through the one above it, was written";
+  EXPECT_FALSE(wasAwake[2] || wasAwake[3]) << "the hinged pair slept on";
+
+  Body(carrier)->AddImpulse({0, 6});
+  for (int i = 0; i < 60; ++i) step(60 + i);
+  EXPECT_TRUE(wasAwake[3]) << "the push on the carrier woke the rider through the hinge";
+  EXPECT_GT(watches[3].changes, 0);
+  EXPECT_GT(std::fabs(Body(rider)->Rotation()) + std::fabs(Pos(rider).y - 0.5f), 1e-3f) << "and moved it";
+
+  ASSERT_TRUE(FramesUntil([&] { return allAsleep() && Body(Eng().Find("dropped"))->IsSleeping(); }, 900));
+  Frames(1);
+  for (auto& w : watches) w.changes = 0;
+  for (int i = 0; i < 30; ++i) {
+    World().Step(0.02f);
+    EXPECT_EQ(World().Stats().writtenLastStep, 0) << i;
+    EXPECT_EQ(World().Stats().syncedLastStep, 0) << i;
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(watches[i].changes, 0) << boxes[i]->Name() << " asleep again is left alone";
+    boxes[i]->RemoveTransformWatch(&watches[i]);
+  }
+}
+
 // ---------------------------------------------------------------- the game moving bodies
 
 struct TeleportCase {
@@ -405,6 +470,36 @@ TEST_F(PhysicsWorldTest, TriggersReportOverlapsWithoutStoppingAnything) {
   EXPECT_EQ(ballRec->others[0], "zone");
   EXPECT_EQ(ballRec->others[1], "floor");
   EXPECT_LT(Pos(ball).y, -15.0f) << "fell straight through the trigger";
+}
+
+// Landings step after step reach every listener of the floor, once each; a listener taken away
+// by an earlier one in the middle of a delivery hears nothing more, and a handler that steps the
+// world itself (delivering that step's events from inside a delivery) leaves the outer delivery
+// and the ones after it whole.
+TEST_F(PhysicsWorldTest, EveryListenerHearsEachLandingOnceUntilTakenAway) {
+  SceneObject* floor = Floor();
+  auto* first = floor->AddComponent<Recorder>();
+  auto* second = floor->AddComponent<Recorder>();
+  std::vector<std::string> heardFirst, heardSecond;
+  first->sink = &heardFirst;
+  second->sink = &heardSecond;
+  const std::vector<std::pair<std::string, Vec2>> boxes = {
+      {"b1", {-6, 1.5f}}, {"b2", {-2, 3}}, {"b3", {2, 5}}, {"b4", {6, 7}}};
+  for (const auto& [name, at] : boxes) DynBox(name, at, {1, 1});
+  int innerSteps = 0;
+  first->react = [&](const ContactEvent&) {
+    if (heardFirst.size() == 2) floor->RemoveComponent(second);
+    if (heardFirst.size() == 3) {
+      World().Step(0.02f);
+      ++innerSteps;
+    }
+  };
+  ASSERT_TRUE(FramesUntil([&] { return heardFirst.size() >= 4; }, 240));
+  Frames(60);
+  EXPECT_EQ(heardFirst, (std::vector<std::string>{"floor>b1", "floor>b2", "floor>b3", "floor>b4"}));
+  EXPECT_EQ(heardSecond, (std::vector<std::string>{"floor>b1"})) << "taken away while the second landing was told";
+  EXPECT_EQ(innerSteps, 1);
+  for (const auto& [name, at] : boxes) EXPECT_NEAR(Pos(Eng().Find(name)).y, 0.5f, 0.05f) << name;
 }
 
 TEST_F(PhysicsWorldTest, HandlersMayChangeTheWorldAndDestroyObjects) {

@@ -140,6 +140,72 @@ TEST_F(SharedAtlasTest, PicturesAreHeldOnceInTheAtlasPartsUntilItIsOnTheRenderer
   SDL_FreeSurface(target);
 }
 
+// Uploaded in rows over several frames, an atlas from files lets each part go as soon as its
+// last row is on the renderer. What the renderer ends up with is the atlas as read again from
+// the files, also when its pixels are asked for halfway, once the first parts are gone.
+TEST_F(SharedAtlasTest, EachPartGoesOnceItsRowsAreOnTheRenderer) {
+  for (const auto& [name, w, h] : {std::tuple{"D", 40, 90}, {"E", 25, 60}, {"F", 50, 30}}) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    Texture::FromRgba(w, h, rgba.data())->SavePng((dir / "images" / (std::string(name) + ".png")).string());
+  }
+  for (const bool askedHalfway : {false, true}) {
+    SCOPED_TRACE(askedHalfway ? "pixels asked for halfway" : "uploaded straight through");
+    platform::Resources res(dir.string());
+    auto shared = res.ShareAtlas("Test", {"A", "B", "C", "D", "E", "F"});
+    ASSERT_NE(shared, nullptr);
+    Texture& atlas = *shared->atlas;
+    Texture::Impl* impl = atlas.GetImpl();
+    ASSERT_EQ(impl->parts.size(), 6u);
+    const int w = atlas.Width(), h = atlas.Height();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+
+    constexpr int kStep = 7;
+    std::size_t before = impl->parts.size();
+    bool fewer = false;
+    for (int done = kStep; !platform::UploadRows(r, atlas, kStep); done += kStep) {
+      ASSERT_LT(done, h);
+      // Parts whose rows are all there are gone; every part left still has rows to come.
+      for (const auto& part : impl->parts) EXPECT_GT(part.y + static_cast<int>(part.rows.size()), done);
+      if (!impl->parts.empty() && impl->parts.size() < before) fewer = true;
+      before = impl->parts.size();
+      if (askedHalfway && done >= h / 2 && impl->partsTrimmed) {
+        // The parts left cannot make the whole: it is read again from the files.
+        for (const auto& picture : shared->pictures) {
+          const Texture::AtlasPlace* at = picture->Place();
+          ASSERT_NE(at, nullptr);
+          EXPECT_EQ(atlas.PixelRgba(at->atlasX + 3, at->atlasY + 2), picture->PixelRgba(at->keptX + 3, at->keptY + 2))
+              << picture->Name();
+        }
+        EXPECT_TRUE(impl->parts.empty());
+        EXPECT_NE(impl->surface, nullptr);
+      }
+    }
+    EXPECT_TRUE(fewer) << "parts went before the last rows were uploaded";
+    EXPECT_TRUE(impl->parts.empty());
+    EXPECT_EQ(impl->surface, nullptr) << "on the renderer, the atlas is held there only";
+
+    SDL_SetTextureBlendMode(impl->gpu, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, impl->gpu, nullptr, nullptr);
+    int off = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const auto* p = static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch + x * 4;
+        const std::uint32_t drawn = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+        if (drawn != atlas.PixelRgba(x, y)) ++off;  // read again from the files
+      }
+    EXPECT_EQ(off, 0);
+    SDL_DestroyTexture(impl->gpu);
+    impl->gpu = nullptr;
+    SDL_DestroyRenderer(r);
+    platform::LiveRenderers().erase(r);
+    SDL_FreeSurface(target);
+  }
+}
+
 TEST(TextureAtlasPack, OnlyPicturesWithColourPixelsAreTakenAndNothingOverlaps) {
   std::vector<std::shared_ptr<Texture>> pictures;
   for (int i = 0; i < 12; ++i) {
