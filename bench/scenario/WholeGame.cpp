@@ -320,6 +320,9 @@ int main(int argc, char** argv) {
     FrameTimes out;
     engine.GetResources().Prefetch(QuenSplash::FirstPictures());  // as the game does
     if (engine.Start() && out.Open(frameTimesPath)) {
+      // The renderer is made at start, as a window makes it in Start (and a headless run that
+      // takes pictures right after it), while the splash's picture decodes.
+      engine.EnsureRenderer();
       DefineSpriteMaterials();
       BuildScene();
       Walk walk(engine, out);

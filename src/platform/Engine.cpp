@@ -198,6 +198,7 @@ bool Engine::CreateWindowAndRenderer() {
   renderer_.SetBackend(info.name ? info.name : "unknown", dw, dh);
   device_.SetScreenSize(dw, dh);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  renderer_.WarmUp();
   return true;
 }
 
@@ -219,6 +220,7 @@ bool Engine::CreateHeadlessRenderer() {
         renderer_.GetImpl()->waitForFrame = config_.presentHeadless;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         renderer_.SetBackend("offscreen-opengl", w, h);
+        renderer_.WarmUp();
         return true;
       }
       if (r) SDL_DestroyRenderer(r);

@@ -543,6 +543,24 @@ bool IsSoftware(SDL_Renderer* r) {
 }
 }  // namespace
 
+void Renderer::WarmUp() {
+  SDL_Renderer* r = impl_->sdl;
+  if (!r || IsSoftware(r)) return;
+  constexpr int kSide = 3;
+  const std::vector<std::uint8_t> rgba(kSide * kSide * 4, 255);
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+  if (!t) return;
+  SDL_UpdateTexture(t, nullptr, rgba.data(), kSide * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Vertex quad[4] = {{{0, 0}, white, {0, 0}}, {{2, 0}, white, {1, 0}}, {{2, 2}, white, {1, 1}}, {{0, 2}, white, {0, 1}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, t, quad, 4, indices, 6);
+  SDL_RenderFlush(r);
+  SDL_DestroyTexture(t);
+}
+
 void Renderer::Submit() {
   SDL_Renderer* r = impl_->sdl;
   if (!r) return;

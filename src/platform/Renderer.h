@@ -76,6 +76,12 @@ class Renderer {
   // pixels had been read back, before they were encoded.
   bool SaveScreenshot(const std::string& path, std::string* error, double* readBackAtMs) const;
 
+  // Draws a tiny picture the way frames draw theirs (blended, filtered, not a power of two in
+  // size) and lets it go, so that the driver prepares its drawing of pictures now, while the
+  // first frame's pictures are still decoding, and not in the first frame (a software OpenGL
+  // compiles it on first use). Nothing of it is shown: every frame starts with a clear.
+  void WarmUp();
+
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }
   void SetBackend(std::string name, int w, int h) {

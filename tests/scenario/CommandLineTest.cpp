@@ -24,6 +24,7 @@
 #include "facts/StateData.h"
 #include "framework/SuperGlobal.h"
 #include "game/GameApp.h"
+#include "platform/Texture.h"
 #include "shell/Main.h"
 #include "support/GameHarness.h"
 
@@ -85,6 +86,27 @@ TEST(CommandLine, HeadlessRunWritesScreenshotsAndDumpsTheTree) {
   EXPECT_NE(r.output.find("Main [Main]"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Main: QuenSplash [QuenSplash]"), std::string::npos);
   EXPECT_NE(r.output.find("alpha="), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// The very first frame, on the renderer warmed up at start, already shows the splash's picture,
+// pixel for pixel where the screen has the picture's own size.
+TEST(CommandLine, TheFirstFrameShowsTheSplashPicture) {
+  const auto dir = std::filesystem::temp_directory_path() / ("fiftyup-cli-first-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string shot = (dir / "first.png").string();
+  Outcome r = RunGame("--headless --size 768x1024 --frames 1 --screenshot " + shot + "@0");
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto drawn = platform::Texture::LoadPng(shot);
+  const auto splash = platform::Texture::LoadPng(std::string(FIFTYUP_ASSET_DIR) + "/images/QuenSplash.png");
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(splash, nullptr);
+  ASSERT_EQ(drawn->Width(), splash->Width());
+  ASSERT_EQ(drawn->Height(), splash->Height());
+  long differ = 0;
+  for (int y = 0; y < splash->Height(); ++y)
+    for (int x = 0; x < splash->Width(); ++x) differ += drawn->PixelRgba(x, y) != splash->PixelRgba(x, y);
+  EXPECT_EQ(differ, 0) << "pixels unlike the splash picture";
   std::filesystem::remove_all(dir);
 }
 
