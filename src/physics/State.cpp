@@ -30,10 +30,6 @@ std::string State::Data(const std::string& pField) {
 namespace {
 constexpr const char* kStatesAtlas = "StatesAtlas";
 
-// The faces' sheet goes into every page of the atlas, so that a state's face draws from its
-// state's page, in the same batch. The states follow in their order.
-constexpr std::size_t kSheetsInEveryPage = 1;
-
 std::vector<std::string> AtlasPictures(TavObject* pParent) {
   std::vector<std::string> pictures{Eyes::kSheet};
   for (int id = 1; id <= StateData::kStateCount; ++id) {
@@ -47,17 +43,15 @@ std::vector<std::string> AtlasPictures(TavObject* pParent) {
 std::shared_ptr<const platform::SharedAtlas> State::ShareAtlas(TavObject* pParent) {
   if (!pParent) return nullptr;
   platform::Engine& engine = platform::Engine::Get();
-  auto shared = engine.GetResources().ShareAtlas(kStatesAtlas, AtlasPictures(pParent), kSheetsInEveryPage);
+  auto shared = engine.GetResources().ShareAtlas(kStatesAtlas, AtlasPictures(pParent));
   // Screens show their first states a few frames after they open: the atlas goes to the
   // renderer in strips meanwhile, not whole on the frame that first draws it.
-  if (shared)
-    for (const auto& page : shared->pages) engine.GetRenderer().UploadAhead(page);
+  if (shared) engine.GetRenderer().UploadAhead(shared->atlas);
   return shared;
 }
 
 void State::PrefetchAtlas(TavObject* pParent) {
-  if (pParent)
-    platform::Engine::Get().GetResources().PrefetchAtlas(kStatesAtlas, AtlasPictures(pParent), kSheetsInEveryPage);
+  if (pParent) platform::Engine::Get().GetResources().PrefetchAtlas(kStatesAtlas, AtlasPictures(pParent));
 }
 
 void State::Set(TavObject* pParent, int pState, bool pEyesMouth) {

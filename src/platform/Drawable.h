@@ -43,18 +43,6 @@ class Drawable : public Component {
   // Appends triangles in screen space; indices count from the start of `vertices`.
   virtual void Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
                     std::vector<int>& indices) const = 0;
-  // The same, drawn right after triangles of the texture `after`: a drawable whose picture lies
-  // in several pages of an atlas draws from that page when it is one of them, so that the batch
-  // goes on; DrawTextureAfter tells which texture that is.
-  virtual Texture* DrawTextureAfter(const Texture* after) const {
-    (void)after;
-    return DrawTexture();
-  }
-  virtual void EmitAfter(const Texture* after, const ViewTransform& view, std::vector<Vertex>& vertices,
-                         std::vector<int>& indices) const {
-    (void)after;
-    Emit(view, vertices, indices);
-  }
 
  private:
   bool enabled_ = true;

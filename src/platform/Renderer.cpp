@@ -71,9 +71,8 @@ void Renderer::Prepare(const Scene& scene, const Camera* camera) {
   std::size_t firstShown = 0;  // everything before an opaque picture over the whole screen is hidden
   bool opaqueBase = false;     // there is one: the clear colour shows nowhere
   for (const Item& item : items_) {
-    const Texture* after = emitted_.empty() ? nullptr : emitted_.back().texture;
-    Emitted e{item.drawable->DrawTextureAfter(after), static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0};
-    item.drawable->EmitAfter(after, view, vertices_, indices_);
+    Emitted e{item.drawable->DrawTexture(), static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0};
+    item.drawable->Emit(view, vertices_, indices_);
     e.vertexCount = static_cast<int>(vertices_.size()) - e.firstVertex;
     e.indexCount = static_cast<int>(indices_.size()) - e.firstIndex;
     if (e.indexCount == 0) continue;
@@ -627,9 +626,6 @@ void Renderer::ContinueUploadsAhead() {
   std::size_t budget = kAheadBytesPerFrame;
   while (r && !ahead_.empty() && budget > 0) {
     std::shared_ptr<Texture> t = ahead_.front().lock();
-    // Making a texture's storage costs about what filling it does (llvmpipe fills it with
-    // zeros): a frame makes at most one texture ahead, before it sends any strip.
-    if (t && budget < kAheadBytesPerFrame && !UploadBegun(r, *t)) return;
     const std::size_t rowBytes = t ? static_cast<std::size_t>(t->Width()) * 4 : 1;
     const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
     if (t && !UploadRows(r, *t, rows)) return;

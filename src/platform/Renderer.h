@@ -54,9 +54,8 @@ class Renderer {
     Present();
   }
   // Sends a picture to the renderer ahead of its first draw, a strip of rows after each frame
-  // is submitted, so that no single frame uploads a big picture whole; pictures sent ahead one
-  // after the other have their textures made on different frames. A draw of it before it is
-  // all there uploads the rest at once: it is never drawn in part.
+  // is submitted, so that no single frame uploads a big picture whole. A draw of it before it
+  // is all there uploads the rest at once: it is never drawn in part.
   void UploadAhead(const std::shared_ptr<Texture>& texture);
   static constexpr std::size_t kAheadBytesPerFrame = 4u << 20;
   const RenderStats& Stats() const { return stats_; }

@@ -110,23 +110,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& name) {
   return tex;
 }
 
-namespace {
-// Packs the pictures into the atlas's pages; false when fewer than two could be placed.
-bool PackShared(SharedAtlas& shared, const std::string& atlasName, std::size_t everyPage) {
-  // The pictures follow their names' order, a missing one left out.
-  const auto everyPageNames = shared.names.begin() + static_cast<std::ptrdiff_t>(std::min(everyPage, shared.names.size()));
-  std::size_t first = 0;
-  while (first < shared.pictures.size() &&
-         std::find(shared.names.begin(), everyPageNames, shared.pictures[first]->Name()) != everyPageNames)
-    ++first;
-  shared.pages = TextureAtlas::PackPages(shared.pictures, atlasName, first);
-  shared.atlas = shared.pages.empty() ? nullptr : shared.pages.front();
-  return shared.atlas != nullptr;
-}
-}  // namespace
-
 std::shared_ptr<const SharedAtlas> Resources::ShareAtlas(const std::string& atlasName,
-                                                         const std::vector<std::string>& names, std::size_t everyPage) {
+                                                         const std::vector<std::string>& names) {
   if (auto held = atlases_[atlasName].lock(); held && held->names == names) return held;
   if (auto it = pendingAtlases_.find(atlasName); it != pendingAtlases_.end()) {
     if (it->second.names != names) pendingAtlases_.erase(it);  // another set is wanted now
@@ -137,12 +122,13 @@ std::shared_ptr<const SharedAtlas> Resources::ShareAtlas(const std::string& atla
   shared->names = names;
   for (const std::string& name : names)
     if (auto t = LoadTexture(name)) shared->pictures.push_back(std::move(t));
-  if (!PackShared(*shared, atlasName, everyPage)) return nullptr;
+  shared->atlas = TextureAtlas::Pack(shared->pictures, atlasName);
+  if (!shared->atlas) return nullptr;
   atlases_[atlasName] = shared;
   return shared;
 }
 
-void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names, std::size_t everyPage) {
+void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names) {
   if (auto held = atlases_[atlasName].lock(); held && held->names == names) return;
   if (pendingAtlases_.count(atlasName)) return;
   IMG_Init(IMG_INIT_PNG);  // as Prefetch: once, here
@@ -153,7 +139,7 @@ void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<st
     if (RefusedName(name) || missing_.count(name) || !std::filesystem::is_regular_file(ImagePath(name), ec)) return;
     paths.push_back(ImagePath(name));
   }
-  pendingAtlases_[atlasName] = {names, std::async(std::launch::async, [atlasName, names, paths, everyPage] {
+  pendingAtlases_[atlasName] = {names, std::async(std::launch::async, [atlasName, names, paths] {
     // A few decoders take the pictures in turn, and each cuts out a picture's cell as soon as
     // it is decoded, so that only a few pictures are ever whole in memory at once.
     std::vector<std::shared_ptr<Texture>> decoded(paths.size());
@@ -177,9 +163,9 @@ void Resources::PrefetchAtlas(const std::string& atlasName, const std::vector<st
       tex->SetName(names[i]);
       shared->pictures.push_back(std::move(tex));
     }
-    const bool packed = shared->pictures.size() == names.size() && PackShared(*shared, atlasName, everyPage);
+    if (shared->pictures.size() == names.size()) shared->atlas = TextureAtlas::Pack(shared->pictures, atlasName);
     SDL_TLSCleanup();
-    return packed ? shared : nullptr;
+    return shared->atlas ? shared : nullptr;
   })};
 }
 

@@ -36,16 +36,13 @@ class Resources {
   // so that everything drawn with them is drawn in one batch. The pictures stay loaded while
   // the answer is held (a screen holds it while it lives, so that pictures it shows later are
   // there); asked again for the same names while it is held, the same atlas is given. Null
-  // when fewer than two of the pictures could be loaded. Pictures that need more than one
-  // texture's worth of pixels go into pages (TextureAtlas::PackPages), the first `everyPage`
-  // names into every page.
-  std::shared_ptr<const SharedAtlas> ShareAtlas(const std::string& atlasName, const std::vector<std::string>& names,
-                                                std::size_t everyPage = 0);
+  // when fewer than two of the pictures could be loaded.
+  std::shared_ptr<const SharedAtlas> ShareAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Starts decoding the pictures and packing the atlas ShareAtlas would make on worker
   // threads, so that ShareAtlas takes it ready instead of making it on the frame that asks
   // (LoadTexture of one of the pictures before that loads it on its own, drawn from its own
   // texture as before). Nothing starts when that atlas is held or pending.
-  void PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names, std::size_t everyPage = 0);
+  void PrefetchAtlas(const std::string& atlasName, const std::vector<std::string>& names);
   // Drops cached pictures that nothing holds any more.
   void UnloadUnused();
   std::size_t CachedTextureCount() const { return textures_.size(); }

@@ -19,19 +19,10 @@ bool SpriteRenderer::WantsDraw() const {
   return !material_ || material_->GetColor().a > 0.0f;
 }
 
-Texture* SpriteRenderer::DrawTexture() const { return DrawTextureAfter(nullptr); }
-
-Texture* SpriteRenderer::DrawTextureAfter(const Texture* after) const {
-  return texture_ ? texture_->DrawSource(after) : nullptr;
-}
+Texture* SpriteRenderer::DrawTexture() const { return texture_ ? texture_->DrawSource() : nullptr; }
 
 void SpriteRenderer::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
                           std::vector<int>& indices) const {
-  EmitAfter(nullptr, view, vertices, indices);
-}
-
-void SpriteRenderer::EmitAfter(const Texture* after, const ViewTransform& view, std::vector<Vertex>& vertices,
-                               std::vector<int>& indices) const {
   const Color c = material_ ? material_->GetColor() : Color{};
   const Mat4& w = Owner()->WorldMatrix();
   const float wu = rect_.w / kPixelsPerUnit, hu = rect_.h / kPixelsPerUnit;
@@ -41,7 +32,7 @@ void SpriteRenderer::EmitAfter(const Texture* after, const ViewTransform& view, 
   // Texture v runs down from the top row; rectangles count up from the bottom row.
   float u0 = rect_.x / tw, u1 = (rect_.x + rect_.w) / tw;
   float v0 = 1.0f - rect_.y / th, v1 = 1.0f - (rect_.y + rect_.h) / th;
-  if (const Texture::AtlasPlace* place = texture_->PlaceIn(after)) {
+  if (const Texture::AtlasPlace* place = texture_->Place()) {
     // Only the kept part of the picture is in the atlas, and the rest is clear: the rectangle
     // is cut down to it (what is cut away would draw nothing), then mapped into the atlas.
     const float keptLeft = static_cast<float>(place->keptX), keptRight = keptLeft + static_cast<float>(place->keptWidth);

@@ -34,9 +34,6 @@ class SpriteRenderer : public Drawable {
   Texture* DrawTexture() const override;
   void Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
             std::vector<int>& indices) const override;
-  Texture* DrawTextureAfter(const Texture* after) const override;
-  void EmitAfter(const Texture* after, const ViewTransform& view, std::vector<Vertex>& vertices,
-                 std::vector<int>& indices) const override;
 
  private:
   std::shared_ptr<Texture> texture_;

@@ -89,20 +89,8 @@ class Texture {
   };
   // Null for a picture drawn from its own texture.
   const AtlasPlace* Place() const { return place_.atlas ? &place_ : nullptr; }
-  // A picture can lie in several pages of an atlas (a sheet drawn beside every other picture):
-  // its place in `page` when that is one of them, else Place().
-  const AtlasPlace* PlaceIn(const Texture* page) const {
-    for (const AtlasPlace& p : otherPages_)
-      if (p.atlas.get() == page) return &p;
-    return Place();
-  }
-  // The texture the picture's triangles are drawn with: the atlas page it lies in (`after`,
-  // the texture drawn just before, when it is one of them: the batch goes on), or the picture
-  // itself.
-  Texture* DrawSource(const Texture* after = nullptr) {
-    const AtlasPlace* p = PlaceIn(after);
-    return p ? p->atlas.get() : this;
-  }
+  // The texture the picture's triangles are drawn with: the atlas, or the picture itself.
+  Texture* DrawSource() { return place_.atlas ? place_.atlas.get() : this; }
 
   struct Impl;
   Impl* GetImpl() const { return impl_.get(); }
@@ -118,7 +106,6 @@ class Texture {
   PixelBox opaqueBox_;
   std::string name_;
   AtlasPlace place_;
-  std::vector<AtlasPlace> otherPages_;  // its places in the atlas's other pages, if any
 };
 
 }  // namespace platform

@@ -113,168 +113,6 @@ struct Source {
   int ax, ay;
 };
 
-// A picture's cell: its kept part with the edge around it, copied out of the picture.
-struct Cell {
-  std::shared_ptr<Texture> picture;
-  Box kept;
-  PicturePart part;  // at (0, 0)
-  int w = 0, h = 0;
-  bool everyPage = false;
-};
-
-// Where cells go in one page.
-struct Layout {
-  int w = 0, h = 0;
-  std::vector<Spot> spots;
-  std::size_t count = 0;  // cells placed
-};
-
-// Of the widths in steps of 16 pixels, the one that places the most cells in the least area.
-Layout Arrange(const std::vector<Cell*>& cells) {
-  std::vector<Box> boxes;
-  for (const Cell* c : cells) boxes.push_back({0, 0, c->w, c->h});
-  std::vector<std::size_t> order(boxes.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].h > boxes[b].h; });
-  Layout best;
-  std::vector<Spot> spots;
-  for (int w = 64; w <= TextureAtlas::kMaxSide; w += 16) {
-    const int h = PackSkyline(boxes, order, w, spots);
-    const std::size_t count = static_cast<std::size_t>(std::count_if(spots.begin(), spots.end(), [](const Spot& s) { return s.placed; }));
-    if (count > best.count || (count == best.count && static_cast<long>(w) * h < static_cast<long>(best.w) * best.h)) {
-      best.spots = spots;
-      best.w = w;
-      best.h = h;
-      best.count = count;
-    }
-  }
-  return best;
-}
-
-// Makes one page of the cells as laid out and places their pictures in it: the first page a
-// picture lies in is its place, others are kept beside it. A cell drawn on one page only gives
-// its part away; one in every page is copied.
-std::shared_ptr<Texture> MakePage(const std::vector<Cell*>& cells, const Layout& layout, const std::string& name,
-                                  std::vector<Texture*>& placed) {
-  std::vector<PicturePart> parts;
-  std::vector<Source> sources;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (!layout.spots[i].placed) continue;
-    Cell& c = *cells[i];
-    PicturePart part = c.everyPage ? c.part : std::move(c.part);
-    part.x = layout.spots[i].x;
-    part.y = layout.spots[i].y;
-    parts.push_back(std::move(part));
-    sources.push_back({c.picture->GetImpl()->file, c.kept, layout.spots[i].x + 1, layout.spots[i].y + 1});
-  }
-  const int pageW = layout.w, pageH = layout.h;
-  std::shared_ptr<Texture> page = TextureFactory::FromParts(pageW, pageH, std::move(parts), name);
-  // Once on the renderer the page lets its pixels go, as its pictures do, when every picture
-  // can be read again from its file.
-  const bool fromFiles = std::all_of(sources.begin(), sources.end(), [](const Source& s) { return !s.file.empty(); });
-  if (fromFiles)
-    page->GetImpl()->remake = [sources, pageW, pageH]() -> SDL_Surface* {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pageW, pageH, 32, SDL_PIXELFORMAT_RGBA32);
-      if (!s) return nullptr;
-      std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * pageH);
-      for (const Source& src : sources) {
-        auto picture = Texture::LoadPng(src.file);
-        if (!picture) continue;
-        const SDL_Surface* from = picture->GetImpl()->Pixels();
-        if (from && from->w >= src.kept.x + src.kept.w && from->h >= src.kept.y + src.kept.h)
-          CopyWithEdge(from, src.kept, s, src.ax, src.ay);
-      }
-      return s;
-    };
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (!layout.spots[i].placed) continue;
-    const Cell& c = *cells[i];
-    const Texture::AtlasPlace place{page, c.kept.x, c.kept.y, c.kept.w, c.kept.h, layout.spots[i].x + 1, layout.spots[i].y + 1};
-    if (std::find(placed.begin(), placed.end(), c.picture.get()) == placed.end()) {
-      placed.push_back(c.picture.get());
-      TextureFactory::SetAtlasPlace(*c.picture, place, true);
-    } else {
-      TextureFactory::SetAtlasPlace(*c.picture, place, false);
-    }
-  }
-  return page;
-}
-
-// The cells not in every page, split in their order into `pages` runs of about equal area.
-std::vector<std::vector<Cell*>> Split(const std::vector<Cell*>& cells, std::size_t pages) {
-  long long total = 0;
-  for (const Cell* c : cells) total += static_cast<long long>(c->w) * c->h;
-  std::vector<std::vector<Cell*>> runs(pages);
-  long long before = 0;
-  for (Cell* c : cells) {
-    const long long area = static_cast<long long>(c->w) * c->h;
-    // By where the cell's middle falls in the whole area.
-    const long long middle = before + area / 2;
-    const std::size_t run = total > 0 ? std::min(pages - 1, static_cast<std::size_t>(middle * static_cast<long long>(pages) / total)) : 0;
-    runs[run].push_back(c);
-    before += area;
-  }
-  runs.erase(std::remove_if(runs.begin(), runs.end(), [](const std::vector<Cell*>& r) { return r.empty(); }), runs.end());
-  return runs;
-}
-
-std::vector<std::shared_ptr<Texture>> PackInto(const std::vector<std::shared_ptr<Texture>>& pictures, const std::string& name,
-                                               std::size_t everyPage, long long maxPagePixels, std::size_t maxPages) {
-  // Each picture's cell is copied out at once and the picture's own pixels go when they can be
-  // read again from its file, so that the pictures and their atlas are never in memory whole at
-  // the same time.
-  std::vector<Cell> cells;
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const auto& p = pictures[i];
-    if (!p || std::any_of(cells.begin(), cells.end(), [&](const Cell& c) { return c.picture == p; })) continue;
-    TextureAtlas::TakeCell(*p);
-    Texture::Impl* impl = p->GetImpl();
-    if (!impl->cell) continue;
-    const Box k{impl->cell->x, impl->cell->y, impl->cell->w, impl->cell->h};
-    cells.push_back({p, k, std::move(impl->cell->part), k.w + 2, k.h + 2, i < everyPage});
-    impl->cell.reset();
-  }
-  std::vector<Cell*> shared, others;
-  for (Cell& c : cells) (c.everyPage ? shared : others).push_back(&c);
-  // One page when everything fits in one, else the fewest pages that each fit.
-  std::vector<std::vector<Cell*>> pages;
-  std::vector<Layout> layouts;
-  for (std::size_t n = 1; n <= maxPages; ++n) {
-    pages.clear();
-    layouts.clear();
-    std::vector<std::vector<Cell*>> runs = n == 1 ? std::vector<std::vector<Cell*>>{others} : Split(others, n);
-    bool fits = true;
-    for (std::vector<Cell*>& run : runs) {
-      std::vector<Cell*> page = shared;
-      page.insert(page.end(), run.begin(), run.end());
-      Layout layout = Arrange(page);
-      fits = fits && layout.count == page.size() && static_cast<long long>(layout.w) * layout.h <= maxPagePixels;
-      pages.push_back(std::move(page));
-      layouts.push_back(std::move(layout));
-    }
-    if (fits || runs.size() < n || others.size() <= n) break;  // more pages would not split it further
-  }
-  std::vector<Texture*> placedPictures;
-  std::size_t placed = 0;
-  for (const Layout& l : layouts) placed += l.count;
-  if (placed < 2) return {};
-  std::vector<std::shared_ptr<Texture>> made;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (layouts[i].count == 0) continue;
-    made.push_back(MakePage(pages[i], layouts[i], made.empty() ? name : name + " " + std::to_string(made.size() + 1),
-                            placedPictures));
-  }
-  for (Texture* t : placedPictures) {
-    // The picture's pixels now live in the atlas (its own were let go above when its file can
-    // give them again); so does its copy on the renderer.
-    Texture::Impl* impl = t->GetImpl();
-    if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
-    impl->gpu = nullptr;
-    impl->gpuOwner = nullptr;
-  }
-  return made;
-}
-
 }  // namespace
 
 void TextureAtlas::TakeCell(Texture& picture) {
@@ -296,15 +134,82 @@ void TextureAtlas::TakeCell(Texture& picture) {
 
 std::shared_ptr<Texture> TextureAtlas::Pack(const std::vector<std::shared_ptr<Texture>>& pictures,
                                             const std::string& name) {
-  std::vector<std::shared_ptr<Texture>> pages = PackInto(pictures, name, 0, LLONG_MAX, 1);
-  return pages.empty() ? nullptr : pages.front();
-}
-
-std::vector<std::shared_ptr<Texture>> TextureAtlas::PackPages(const std::vector<std::shared_ptr<Texture>>& pictures,
-                                                              const std::string& name, std::size_t everyPage,
-                                                              long long maxPagePixels) {
-  // No more pages than pictures: past that no page gets smaller.
-  return PackInto(pictures, name, everyPage, maxPagePixels, std::max<std::size_t>(1, pictures.size()));
+  // Each picture's cell (its kept part with the edge around it) is copied out at once and the
+  // picture's own pixels go when they can be read again from its file, so that the pictures
+  // and their atlas are never in memory whole at the same time.
+  std::vector<std::shared_ptr<Texture>> chosen;
+  std::vector<PicturePart> cellParts;
+  std::vector<Box> kept, cells;
+  for (const auto& p : pictures) {
+    if (!p || std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
+    TakeCell(*p);
+    Texture::Impl* impl = p->GetImpl();
+    if (!impl->cell) continue;
+    const Box k{impl->cell->x, impl->cell->y, impl->cell->w, impl->cell->h};
+    cellParts.push_back(std::move(impl->cell->part));
+    impl->cell.reset();
+    chosen.push_back(p);
+    kept.push_back(k);
+    cells.push_back({0, 0, k.w + 2, k.h + 2});
+  }
+  std::vector<std::size_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cells[a].h > cells[b].h; });
+  // Of the widths in steps of 16 pixels, the one that places the most pictures in the least area.
+  std::vector<Spot> spots, best;
+  int bestW = 0, bestH = 0;
+  std::size_t bestCount = 0;
+  for (int w = 64; w <= kMaxSide; w += 16) {
+    const int h = PackSkyline(cells, order, w, spots);
+    const std::size_t count = static_cast<std::size_t>(std::count_if(spots.begin(), spots.end(), [](const Spot& s) { return s.placed; }));
+    if (count > bestCount || (count == bestCount && static_cast<long>(w) * h < static_cast<long>(bestW) * bestH)) {
+      best = spots;
+      bestW = w;
+      bestH = h;
+      bestCount = count;
+    }
+  }
+  std::vector<PicturePart> parts;
+  std::vector<Source> sources;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (bestCount < 2 || !best[i].placed) continue;
+    cellParts[i].x = best[i].x;
+    cellParts[i].y = best[i].y;
+    parts.push_back(std::move(cellParts[i]));
+    sources.push_back({chosen[i]->GetImpl()->file, kept[i], best[i].x + 1, best[i].y + 1});
+  }
+  cellParts.clear();
+  if (bestCount < 2) return nullptr;
+  std::shared_ptr<Texture> atlas = TextureFactory::FromParts(bestW, bestH, std::move(parts), name);
+  // Once on the renderer the atlas lets its pixels go, as its pictures do, when every picture
+  // can be read again from its file.
+  const bool fromFiles = std::all_of(sources.begin(), sources.end(), [](const Source& s) { return !s.file.empty(); });
+  if (fromFiles)
+    atlas->GetImpl()->remake = [sources, bestW, bestH]() -> SDL_Surface* {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bestW, bestH, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!s) return nullptr;
+      std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * bestH);
+      for (const Source& src : sources) {
+        auto picture = Texture::LoadPng(src.file);
+        if (!picture) continue;
+        const SDL_Surface* from = picture->GetImpl()->Pixels();
+        if (from && from->w >= src.kept.x + src.kept.w && from->h >= src.kept.y + src.kept.h)
+          CopyWithEdge(from, src.kept, s, src.ax, src.ay);
+      }
+      return s;
+    };
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!best[i].placed) continue;
+    Texture& t = *chosen[i];
+    t.place_ = {atlas, kept[i].x, kept[i].y, kept[i].w, kept[i].h, best[i].x + 1, best[i].y + 1};
+    // The picture's pixels now live in the atlas (its own were let go above when its file can
+    // give them again); so does its copy on the renderer.
+    Texture::Impl* impl = t.GetImpl();
+    if (impl->gpu && LiveRenderers().count(impl->gpuOwner)) SDL_DestroyTexture(impl->gpu);
+    impl->gpu = nullptr;
+    impl->gpuOwner = nullptr;
+  }
+  return atlas;
 }
 
 }  // namespace platform

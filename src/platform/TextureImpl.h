@@ -95,16 +95,6 @@ struct TextureFactory {
   // A picture of this size made of parts (taken over), which must lie inside it.
   static std::shared_ptr<Texture> FromParts(int width, int height, std::vector<PicturePart> parts,
                                             std::string name);
-  // Where a picture lies in an atlas page: its place (`first`, dropping any places it had), or
-  // one more page it lies in too.
-  static void SetAtlasPlace(Texture& picture, const Texture::AtlasPlace& place, bool first) {
-    if (first) {
-      picture.place_ = place;
-      picture.otherPages_.clear();
-    } else {
-      picture.otherPages_.push_back(place);
-    }
-  }
 };
 
 // The picture's copy on a renderer, made from its pixels on first use.
@@ -113,7 +103,5 @@ SDL_Texture* UploadTexture(SDL_Renderer* r, Texture& t);
 // a big picture goes to the renderer over several frames; true once the whole picture is there
 // (at once for a picture that cannot go in rows). The copy is blended and filtered linearly.
 bool UploadRows(SDL_Renderer* r, Texture& t, int maxRows);
-// Whether the picture's copy on `r` is made (whole, or begun by UploadRows).
-inline bool UploadBegun(SDL_Renderer* r, const Texture& t) { return t.GetImpl()->gpu && t.GetImpl()->gpuOwner == r; }
 
 }  // namespace platform

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "study/MyStates.h"
 #include "shell/TalkingState.h"
 #include "framework/global.h"
-#include "physics/Eyes.h"
 #include "physics/State.h"
 #include "shell/Main.h"
 #include "shell/PageHeader.h"
@@ -220,11 +218,9 @@ TEST(MyStatesIntervals, StatesAppearFasterTheMoreThereAre) {
 
 // A player with all 50 states: the map draws them with their faces from one atlas, in a few
 // batches (one per picture and face before), on a tablet and on a tall phone. The atlas holds
-// no more pixels than the pictures it stands for. On the tall phone the pictures are too big
-// for one texture made on one frame: the atlas is in pages, each state and the faces' sheet
-// in the same page, and the map still draws in a few batches.
+// no more pixels than the pictures it stands for.
 TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
-  for (auto [w, h, pages] : {std::tuple{768, 1024, 1u}, std::tuple{1080, 2340, 3u}}) {
+  for (auto [w, h] : {std::make_pair(768, 1024), std::make_pair(1080, 2340)}) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     GameHarness game(HarnessOptions::Sized(w, h));
     ToMainMenu(game);
@@ -247,42 +243,15 @@ TEST(MyStatesBatches, FiftyStatesWithTheirFacesDrawInAFewBatches) {
 
     ASSERT_NE(map->oStateAtlas, nullptr) << size;
     const platform::SharedAtlas& atlas = *map->oStateAtlas;
-    ASSERT_EQ(atlas.pages.size(), pages) << size;
-    EXPECT_EQ(atlas.pages.front(), atlas.atlas) << size;
-    auto pageOf = [&](const platform::Texture::AtlasPlace* place) {
-      return place ? std::find(atlas.pages.begin(), atlas.pages.end(), place->atlas) - atlas.pages.begin() : -1;
-    };
-    long long pictures = 0, sheet = 0, pagePixels = 0;
-    std::vector<int> statesOnPage(pages, 0);
+    long long pictures = 0;
     for (const auto& t : atlas.pictures) {
-      const long long area = static_cast<long long>(t->Width()) * t->Height();
-      pictures += area;
-      const long page = pageOf(t->Place());
-      ASSERT_GE(page, 0) << size << ": " << t->Name();
-      if (t->Name() == Eyes::kSheet) {
-        sheet = area;
-        for (const auto& p : atlas.pages)
-          EXPECT_EQ(t->PlaceIn(p.get())->atlas, p) << size << ": the faces are on every page";
-      } else {
-        ++statesOnPage[static_cast<std::size_t>(page)];
-        for (const auto& p : atlas.pages) {
-          if (p == atlas.pages[static_cast<std::size_t>(page)]) continue;
-          EXPECT_EQ(t->PlaceIn(p.get()), t->Place()) << size << ": " << t->Name() << " is on one page only";
-        }
-      }
-    }
-    for (std::size_t p = 0; p < pages; ++p) {
-      const long long px = static_cast<long long>(atlas.pages[p]->Width()) * atlas.pages[p]->Height();
-      pagePixels += px;
-      EXPECT_LE(px, platform::TextureAtlas::kMaxPagePixels) << size << " page " << p;
-      EXPECT_GE(statesOnPage[p], 10) << size << " page " << p;
-      std::printf("%s: page %zu %dx%d, %d states\n", size.c_str(), p + 1, atlas.pages[p]->Width(), atlas.pages[p]->Height(),
-                  statesOnPage[p]);
+      pictures += static_cast<long long>(t->Width()) * t->Height();
+      EXPECT_TRUE(t->Place() && t->Place()->atlas == atlas.atlas) << size << ": " << t->Name();
     }
     EXPECT_EQ(atlas.pictures.size(), 51u) << size << ": the 50 states and the sheet of faces";
-    EXPECT_LE(pagePixels, pictures + static_cast<long long>(pages - 1) * sheet) << size;
-    std::printf("%s: %d batches for %d drawables; %zu pages of %lld pixels for pictures of %lld pixels\n", size.c_str(),
-                frame.render.batches, frame.render.drawables, atlas.pages.size(), pagePixels, pictures);
+    EXPECT_LE(static_cast<long long>(atlas.atlas->Width()) * atlas.atlas->Height(), pictures) << size;
+    std::printf("%s: %d batches for %d drawables; atlas %dx%d for pictures of %lld pixels\n", size.c_str(),
+                frame.render.batches, frame.render.drawables, atlas.atlas->Width(), atlas.atlas->Height(), pictures);
   }
 }
 

@@ -32,7 +32,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
-#include "platform/TextureAtlas.h"
 #include "platform/TextureImpl.h"
 #include "platform/SceneObject.h"
 #include "game/GameApp.h"
@@ -346,76 +345,6 @@ TEST_F(SpriteFrame, PicturesInASharedAtlasDrawAsFromTheirOwnTexturesInOneBatch) 
   for (const auto& [dx, dy, px, py] : {std::array{-1, -1, 0, 0}, {40, 5, 39, 5}, {7, 40, 7, 39}, {-1, 20, 0, 20}})
     EXPECT_EQ(shared->atlas->PixelRgba(quarters->atlasX + dx, quarters->atlasY + dy), res.LoadTexture("Quarters")->PixelRgba(px, py))
         << dx << ", " << dy;
-}
-
-// Pictures too big for one page go into several, the sheet drawn beside each of them into every
-// one: each picture and the sheet after it draw from the picture's page, one batch per page, and
-// the frame is the one their own textures give. Sent ahead, the pages are made one per frame.
-TEST_F(SpriteFrame, AnAtlasInPagesDrawsEachPictureAndTheSheetAfterItFromOnePage) {
-  Start(platform::HeadlessRenderer::Auto);
-  Write("Sheet", 40, 40, [](int x, int row) { return x < 20 ? (row < 20 ? kTopLeft : kBottomLeft) : (row < 20 ? kTopRight : kBottomRight); });
-  std::vector<std::string> names{"Sheet"};
-  for (int i = 0; i < 6; ++i) {
-    names.push_back("Piece" + std::to_string(i));
-    Write(names.back(), 50, 50, [i](int x, int row) { return RGB{40 * i, x * 5, row * 5}; });
-  }
-  auto scene = [&] {
-    root->RemoveAllChildren(true);
-    for (int i = 0; i < 6; ++i) {
-      const float x = 120.0f + 250.0f * (i % 3), y = 250.0f + 400.0f * (i / 3);
-      Make(names[1 + i], x, y)->SetScale(2.5f);
-      TavSprite* sheet = Make("Sheet", x, y + 170);
-      sheet->SetScale(1.5f + 0.3f * i);
-      sheet->SetRot(20.0f * i);
-    }
-  };
-  scene();
-  const Frame own = Draw(*engine);
-  EXPECT_EQ(engine->GetRenderer().Stats().batches, 12) << "each picture and each sheet on its own";
-
-  platform::Resources& res = engine->GetResources();
-  std::vector<std::shared_ptr<platform::Texture>> pictures;
-  for (const std::string& n : names) pictures.push_back(res.LoadTexture(n));
-  // Room for the sheet and two of the pieces, not for more.
-  const long long pagePixels = 10000;
-  const auto pages = platform::TextureAtlas::PackPages(pictures, "TestPages", 1, pagePixels);
-  ASSERT_EQ(pages.size(), 3u);
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    EXPECT_LE(static_cast<long long>(pages[p]->Width()) * pages[p]->Height(), pagePixels) << p;
-    EXPECT_EQ(pictures[0]->PlaceIn(pages[p].get())->atlas, pages[p]) << "the sheet is on page " << p;
-    EXPECT_EQ(pictures[0]->DrawSource(pages[p].get()), pages[p].get()) << p;
-  }
-  EXPECT_EQ(pictures[0]->Place()->atlas, pages[0]) << "drawn after anything else: from the first page";
-  for (int i = 0; i < 6; ++i) {
-    const platform::Texture& piece = *pictures[1 + i];
-    EXPECT_EQ(piece.Place()->atlas, pages[static_cast<std::size_t>(i / 2)]) << "the pieces in their order, two a page: " << i;
-    EXPECT_EQ(piece.PlaceIn(pages[2].get()), piece.Place()) << "a piece is on one page only";
-  }
-
-  root->RemoveAllChildren(true);
-  platform::Renderer& r = engine->GetRenderer();
-  for (const auto& page : pages) r.UploadAhead(page);
-  for (std::size_t frame = 1; frame <= pages.size(); ++frame) {
-    Draw(*engine);
-    std::size_t made = 0;
-    for (const auto& page : pages) made += page->GetImpl()->gpu != nullptr;
-    EXPECT_EQ(made, frame) << "one page made a frame, though all would fit in one frame's strip";
-  }
-
-  scene();
-  const Frame paged = Draw(*engine);
-  EXPECT_EQ(engine->GetRenderer().Stats().batches, 3) << "one a page";
-  int off = 0, worst = 0;
-  for (int row = 0; row < own.h; ++row)
-    for (int x = 0; x < own.w; ++x) {
-      int d = 0;
-      for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(own.At(x, row)[i] - paged.At(x, row)[i]));
-      worst = std::max(worst, d);
-      if (d > 8) ++off;
-    }
-  // As with one atlas: coordinates in a page round differently for a few pixels.
-  if (engine->GetRenderer().BackendName() == "software") EXPECT_LE(off, 2500) << "largest difference " << worst;
-  else EXPECT_LE(off, 40) << "largest difference " << worst;
 }
 
 // What an opaque picture hides is left out: a picture wholly behind its opaque part is not
