@@ -178,7 +178,7 @@ TEST_F(PhysicsWorldTest, BodiesUnderAMovedParentFollowTheParentInWorldSpace) {
 }
 
 // Counts the times an object's placement changed after it was last read.
-struct PlacementWatch : platform::TransformWatch {
+struct PlacementWatch final : platform::TransformWatch {
   int changes = 0;
   void TransformChanged() override { ++changes; }
 };
