@@ -403,26 +403,27 @@ void Font::BuildLevels() {
 }
 
 Font::LevelPlace Font::PlaceOfLevel(int level) const {
-  // The finest level at the top; below it the halvings from the left, each half as wide as
-  // the one before. The width stays the finest level's (a power of two, so that texture
-  // coordinates along a row are exact) and every level keeps its cells' clear margins, so
-  // filtering at a cell's edge reads the same clear pixels as in a texture of its own.
+  // The finest level is a texture of its own. In the halvings' texture the first halving lies
+  // at the top and the next ones in a row below it, each half as wide as the one before; the
+  // width stays a power of two, so that texture coordinates along a row are exact, and every
+  // level keeps its cells' clear margins, so filtering at a cell's edge reads the same clear
+  // pixels as in a texture of its own.
   level = std::clamp(level, 0, kLevels - 1);
-  if (level == 0) return {0, 0};
+  if (level <= 1) return {0, 0};
   int x = 0;
-  for (int l = 1; l < level; ++l) x += width_ >> l;
-  return {x, height_};
+  for (int l = 2; l < level; ++l) x += width_ >> l;
+  return {x, height_ >> 1};
 }
 
 void Font::PackLevels() {
   std::vector<Texture::AlphaPiece> pieces;
-  for (int level = 0; level < kLevels; ++level) {
+  for (int level = 1; level < kLevels; ++level) {
     const LevelPlace at = PlaceOfLevel(level);
     pieces.push_back({coverage_[level], width_ >> level, height_ >> level, at.x, at.y});
   }
-  const int packedHeight = height_ + (height_ >> 1);
-  if (packed_) packed_->SetAlphaPieces(width_, packedHeight, std::move(pieces));
-  else packed_ = Texture::FromAlphaPieces(width_, packedHeight, std::move(pieces), "font:" + name_);
+  const int packedWidth = width_ >> 1, packedHeight = (height_ >> 1) + (height_ >> 2);
+  if (packed_) packed_->SetAlphaPieces(packedWidth, packedHeight, std::move(pieces));
+  else packed_ = Texture::FromAlphaPieces(packedWidth, packedHeight, std::move(pieces), "font:" + name_);
 }
 
 void Font::UpdateLevels(int x, int y, int w, int h) {
@@ -447,7 +448,7 @@ void Font::UpdateLevels(int x, int y, int w, int h) {
     }
     if (levels_[level]) levels_[level]->AlphaChanged(x, y, w, h);
     const LevelPlace at = PlaceOfLevel(level);
-    if (packed_) packed_->AlphaChanged(at.x + x, at.y + y, w, h);
+    if (packed_ && level > 0) packed_->AlphaChanged(at.x + x, at.y + y, w, h);
   }
 }
 

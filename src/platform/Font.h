@@ -87,11 +87,13 @@ class Font {
   // The atlas at a level (0 finest); every level has the same layout, so texture
   // coordinates are shared.
   Texture* Atlas(int level) const;
-  // The one texture text is drawn from: every level side by side in it (the finest at the
-  // top-left, the halvings in a row below it), so that captions of several sizes in one font
-  // draw together. Its bytes are the levels' own.
-  Texture* DrawAtlas() const { return packed_.get(); }
-  // Where a level's top-left pixel lies in DrawAtlas().
+  // The texture text at a level is drawn from. The three halvings share one texture (the
+  // first at its top, the others in a row below it), so that captions of several sizes in one
+  // font draw together; the finest level, used only by the largest captions, keeps its own,
+  // so that its pixels (four times those of the first halving) reach the renderer only when
+  // such a caption draws. The bytes are the levels' own.
+  Texture* DrawAtlas(int level) const { return level <= 0 ? levels_[0].get() : packed_.get(); }
+  // Where a level's top-left pixel lies in DrawAtlas(level).
   struct LevelPlace {
     int x = 0, y = 0;
   };
@@ -138,7 +140,7 @@ class Font {
   // Coverage of every level, one byte per pixel; the textures draw from these bytes.
   std::shared_ptr<std::vector<std::uint8_t>> coverage_[kLevels];
   std::shared_ptr<Texture> levels_[kLevels];
-  std::shared_ptr<Texture> packed_;  // every level in one texture, drawn from
+  std::shared_ptr<Texture> packed_;  // the halvings in one texture, drawn from
   std::unordered_map<char32_t, FontGlyph> glyphs_;
   std::set<char32_t> missing_;
   std::unordered_map<std::uint64_t, float> kerning_;

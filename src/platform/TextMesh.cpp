@@ -176,7 +176,7 @@ int TextMesh::DrawLevel() const {
 }
 
 Texture* TextMesh::DrawTexture() const {
-  return font_ ? font_->DrawAtlas() : nullptr;
+  return font_ ? font_->DrawAtlas(DrawLevel()) : nullptr;
 }
 
 void TextMesh::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
@@ -187,10 +187,10 @@ void TextMesh::Emit(const ViewTransform& view, std::vector<Vertex>& vertices,
   const float s = 1.0f / pixelsPerUnit_;
   const float a = w.m[0][0] * s, b = w.m[0][1] * s, c = w.m[1][0] * s, d = w.m[1][1] * s;
   const float tx = w.m[3][0], ty = w.m[3][1];
-  // The level's cells, in the texture holding every level: the cell grid halves exactly.
+  // The level's cells, in the texture it is drawn from: the cell grid halves exactly.
   const int level = DrawLevel();
   const Font::LevelPlace at = font_->PlaceOfLevel(level);
-  const Texture* atlas = font_->DrawAtlas();
+  const Texture* atlas = font_->DrawAtlas(level);
   const float iw = 1.0f / static_cast<float>(atlas->Width());
   const float ih = 1.0f / static_cast<float>(atlas->Height());
   const std::uint8_t r = ColorByte(color_.r), g = ColorByte(color_.g), bl = ColorByte(color_.b),

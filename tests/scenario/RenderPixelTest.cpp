@@ -967,7 +967,7 @@ class OwnLevelText : public platform::TextMesh {
     const platform::Font& font = *GetFont();
     const int level = DrawLevel();
     const platform::Font::LevelPlace at = font.PlaceOfLevel(level);
-    const platform::Texture& packed = *font.DrawAtlas();
+    const platform::Texture& packed = *font.DrawAtlas(level);
     const float iw = 1.0f / static_cast<float>(font.AtlasWidth()), ih = 1.0f / static_cast<float>(font.AtlasHeight());
     for (std::size_t i = first; i < vertices.size(); ++i) {
       platform::Vertex& v = vertices[i];
@@ -980,12 +980,13 @@ class OwnLevelText : public platform::TextMesh {
 };
 }  // namespace
 
-// Captions of one font at four sizes, drawn from four of its levels, one after the other in
-// drawing order: all levels lie in one texture, so they draw in one batch, and the pixels are
-// as when each level was a texture of its own.
+// Captions of one font at three sizes, drawn from its three halvings, one after the other in
+// drawing order: the halvings lie in one texture, so they draw in one batch, and the pixels are
+// as when each level was a texture of its own. A caption large enough for the finest level
+// draws from that level's own texture.
 TEST_F(SpriteFrame, TextOfSeveralSizesInOneFontDrawsInOneBatchAsFromEachLevelsOwnTexture) {
   Start(platform::HeadlessRenderer::Auto);
-  const float scales[] = {2.6f, 0.3f, 0.75f, 0.16f, 1.3f, 0.45f};
+  const float scales[] = {1.3f, 0.3f, 0.75f, 0.16f, 1.1f, 0.45f};
   std::vector<TavText*> texts;
   std::vector<int> levels;
   for (int i = 0; i < 6; ++i) {
@@ -1004,21 +1005,23 @@ TEST_F(SpriteFrame, TextOfSeveralSizesInOneFontDrawsInOneBatchAsFromEachLevelsOw
   }
   std::vector<int> seen = levels;
   std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 4) << "every level of the font is drawn: " << ::testing::PrintToString(levels);
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 3) << "every halving of the font is drawn: " << ::testing::PrintToString(levels);
+  EXPECT_EQ(seen.front(), 1) << ::testing::PrintToString(levels);
   const Frame packed = Draw(*engine);
   EXPECT_EQ(engine->GetRenderer().Stats().batches, 1);
   const std::shared_ptr<platform::Font> font = texts[0]->lblText->GetFont();
   ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->DrawAtlas()->Width(), font->AtlasWidth());
-  EXPECT_EQ(font->DrawAtlas()->Height(), font->AtlasHeight() * 3 / 2);
-  // Each level's pixels are in the one texture where PlaceOfLevel says.
+  EXPECT_EQ(font->DrawAtlas(1)->Width(), font->AtlasWidth() / 2);
+  EXPECT_EQ(font->DrawAtlas(1)->Height(), font->AtlasHeight() * 3 / 4);
+  EXPECT_EQ(font->DrawAtlas(0), font->Atlas(0));
+  // Each level's pixels are in its texture where PlaceOfLevel says.
   for (int level = 0; level < platform::Font::kLevels; ++level) {
     const platform::Font::LevelPlace at = font->PlaceOfLevel(level);
     const platform::FontGlyph* w = font->Glyph('W');
     ASSERT_NE(w, nullptr);
     for (int y = w->cellY >> level; y < (w->cellY + w->cellH) >> level; ++y)
       for (int x = w->cellX >> level; x < (w->cellX + w->cellW) >> level; ++x)
-        ASSERT_EQ(font->DrawAtlas()->PixelRgba(at.x + x, at.y + y), font->Atlas(level)->PixelRgba(x, y))
+        ASSERT_EQ(font->DrawAtlas(level)->PixelRgba(at.x + x, at.y + y), font->Atlas(level)->PixelRgba(x, y))
             << "level " << level << " at " << x << ", " << y;
   }
 
@@ -1059,4 +1062,14 @@ TEST_F(SpriteFrame, TextOfSeveralSizesInOneFontDrawsInOneBatchAsFromEachLevelsOw
   }
   std::printf("levels in one texture against a texture per level on %s: largest difference %d, %d of %d pixels\n",
               engine->GetRenderer().BackendName().c_str(), worst, off, ink);
+  // A large caption draws from the finest level's own texture.
+  TavText* big = NewObject<TavText>("Test: Caption");
+  big->Set(root, "Impact", "Ohio 17", "center", "center", 100);
+  root->AddChild(big, 10, true);
+  big->SetScale(2.6f);
+  big->SetXY(384, 500.0f);
+  engine->RunFrame(false);
+  ASSERT_NE(big->lblText, nullptr);
+  EXPECT_EQ(big->lblText->DrawLevel(), 0);
+  EXPECT_EQ(big->lblText->DrawTexture(), font->Atlas(0));
 }

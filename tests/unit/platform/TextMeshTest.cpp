@@ -184,16 +184,18 @@ TEST(FontTest, TheAtlasGrowsForLettersMetLaterAndKeepsTheOnesItHas) {
         ink = (f->Atlas(level)->PixelRgba(x, y) & 0xFF) > 128;
     EXPECT_TRUE(ink) << "level " << level;
   }
-  // The texture text draws from grew with the levels, and holds each where it now lies.
-  ASSERT_NE(f->DrawAtlas(), nullptr);
-  EXPECT_EQ(f->DrawAtlas()->Width(), f->AtlasWidth());
-  EXPECT_EQ(f->DrawAtlas()->Height(), f->AtlasHeight() * 3 / 2);
+  // The texture the halvings are drawn from grew with the levels, and holds each where it now
+  // lies; the finest level is drawn from its own.
+  ASSERT_NE(f->DrawAtlas(1), nullptr);
+  EXPECT_EQ(f->DrawAtlas(0), f->Atlas(0));
+  EXPECT_EQ(f->DrawAtlas(1)->Width(), f->AtlasWidth() / 2);
+  EXPECT_EQ(f->DrawAtlas(1)->Height(), f->AtlasHeight() * 3 / 4);
   for (const FontGlyph* g : {after, ya})
     for (int level = 0; level < Font::kLevels; ++level) {
       const Font::LevelPlace at = f->PlaceOfLevel(level);
       for (int y = g->cellY >> level; y < (g->cellY + g->cellH) >> level; ++y)
         for (int x = g->cellX >> level; x < (g->cellX + g->cellW) >> level; ++x)
-          ASSERT_EQ(f->DrawAtlas()->PixelRgba(at.x + x, at.y + y), f->Atlas(level)->PixelRgba(x, y))
+          ASSERT_EQ(f->DrawAtlas(level)->PixelRgba(at.x + x, at.y + y), f->Atlas(level)->PixelRgba(x, y))
               << "level " << level << " at " << x << ", " << y;
     }
 }
