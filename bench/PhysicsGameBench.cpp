@@ -33,6 +33,16 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
+
+// One 60 Hz frame's worth of fixed steps on the engine's clock: `step` runs once per step due.
+template <class Step>
+void FrameOfSteps(double& accumulator, Step step) {
+  accumulator += kFrame;
+  while (accumulator >= kStep) {
+    step();
+    accumulator -= kStep;
+  }
+}
 constexpr int kPerRow = 4;
 
 // Stands in for the driver: the state table and nothing else.
@@ -190,11 +200,7 @@ struct BareCopy {
   }
   // One frame's worth of fixed steps, on the same clock as the engine's.
   void Frame() {
-    accumulator += kFrame;
-    while (accumulator >= kStep) {
-      world.Step(kStep, vi, pi);
-      accumulator -= kStep;
-    }
+    FrameOfSteps(accumulator, [&] { world.Step(kStep, vi, pi); });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -316,11 +322,7 @@ int DropAndSettle(GameStage& stage) {
 struct EngineSteps {
   double accumulator = 0;
   void Frame() {
-    accumulator += kFrame;
-    while (accumulator >= kStep) {
-      platform::PhysicsWorld::Get().Step(kStep);
-      accumulator -= kStep;
-    }
+    FrameOfSteps(accumulator, [] { platform::PhysicsWorld::Get().Step(kStep); });
   }
 };
 
@@ -357,13 +359,8 @@ void BM_EngineWorldBox2DOnly_StatesResting(benchmark::State& state) {
   state.counters["rested"] = DropAndSettle(stage);
   auto& impl = *platform::PhysicsWorld::Get().Impl();
   double accumulator = 0;
-  for (auto _ : state) {
-    accumulator += kFrame;
-    while (accumulator >= kStep) {
-      impl.world.Step(kStep, impl.velocityIterations, impl.positionIterations);
-      accumulator -= kStep;
-    }
-  }
+  for (auto _ : state)
+    FrameOfSteps(accumulator, [&] { impl.world.Step(kStep, impl.velocityIterations, impl.positionIterations); });
   state.counters["awake"] = AwakeStates(stage.world);
   state.counters["contacts"] = impl.world.GetContactCount();
 }

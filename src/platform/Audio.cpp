@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 namespace {
@@ -79,9 +80,9 @@ const MixerLibrary& Mixer() {
     }
     bool all = true;
     auto find = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-      if (!fn && all) m.error = std::string(kMixerLibrary) + " lacks " + name;
-      all = all && fn;
+      const bool found = platform::FindFunction(handle, fn, name);
+      if (!found && all) m.error = std::string(kMixerLibrary) + " lacks " + name;
+      all = all && found;
     };
     find(m.Init, "Mix_Init");
     find(m.OpenAudio, "Mix_OpenAudio");

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <type_traits>
 
+#include "platform/SharedLibrary.h"
+
 namespace platform {
 
 namespace {
@@ -39,10 +41,7 @@ const Curl& Lib() {
     Curl c;
     void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return c;
-    auto find = [handle](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-      return fn != nullptr;
-    };
+    auto find = [handle](auto& fn, const char* name) { return platform::FindFunction(handle, fn, name); };
     c.loaded = find(c.global_init, "curl_global_init") && find(c.multi_init, "curl_multi_init") &&
                find(c.multi_cleanup, "curl_multi_cleanup") && find(c.multi_add_handle, "curl_multi_add_handle") &&
                find(c.multi_remove_handle, "curl_multi_remove_handle") &&
